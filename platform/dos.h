@@ -1,0 +1,144 @@
+#pragma once
+// DOS file services on Linux. A DOS name (drive letter, backslashes, at most
+// 79 characters; a longer one or one holding a NUL is refused, never cut)
+// maps to a Linux path through the drive settings; each component is found
+// regardless of case, and a new file takes the name as the program spells it
+// unless a file differing only in case exists, which is then reused. Device
+// names (NUL, PRN, LPT1, CON) resolve before files. Share modes become
+// open-file-description locks, so two programs on one board exclude each
+// other as DOS would; a refused open is DOS error 5.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pc {
+
+class Printer;
+
+namespace doserr {
+constexpr int None = 0, FileNotFound = 2, PathNotFound = 3, TooManyFiles = 4, AccessDenied = 5,
+              InvalidHandle = 6, InvalidDrive = 15, NoMoreFiles = 18, WriteFault = 29,
+              ReadFault = 30, DiskFull = 39;
+}
+
+namespace attr {
+constexpr uint8_t ReadOnly = 0x01, Hidden = 0x02, System = 0x04, Volume = 0x08, Directory = 0x10,
+                  Archive = 0x20;
+}
+
+enum class Access { Read, Write, ReadWrite };
+// Shared: other programs may read and write meanwhile (deny none).
+// DenyWrite: others may read only. Exclusive: nobody else may open it.
+enum class Share { Shared, DenyWrite, Exclusive };
+
+enum class Device { None, Nul, Printer, Console };
+
+// DOS packed date and time of a file.
+struct FileStamp {
+  uint16_t date = 0;  // bits 9-15 year-1980, 5-8 month, 0-4 day
+  uint16_t time = 0;  // bits 11-15 hour, 5-10 minute, 0-4 seconds/2
+};
+
+class DosFile {
+ public:
+  virtual ~DosFile() = default;
+  // Each returns 0 or a DOS error code.
+  virtual int read(void* buf, std::size_t n, std::size_t& got) = 0;
+  virtual int write(const void* buf, std::size_t n, std::size_t& put) = 0;
+  virtual int seek(int64_t pos) = 0;
+  virtual int64_t tell() const = 0;
+  virtual int64_t size() const = 0;
+  virtual int truncateHere() = 0;  // the file ends at the current position
+  virtual int flush() = 0;         // data on disk (fsync)
+  virtual FileStamp stamp() const = 0;
+  virtual int setStamp(FileStamp s) = 0;
+  virtual Device device() const = 0;
+  virtual const std::string& linuxPath() const = 0;  // empty for a device
+};
+
+struct FindData {
+  uint8_t attr = 0;
+  FileStamp stamp;
+  uint32_t size = 0;
+  std::string name;  // NAME.EXT, upper case
+};
+
+// One directory search under way (the private transfer area of the programs).
+struct Search {
+  std::vector<FindData> entries;
+  std::size_t next = 0;
+};
+
+struct DosOptions {
+  std::map<char, std::string> drives;  // 'C' -> "/srv/board"
+  std::string cwd;                     // Linux directory of the current drive's current directory
+};
+
+class Dos {
+ public:
+  explicit Dos(DosOptions options);
+  // KORVEN_DRIVE_<letter> settings and the process's working directory.
+  static DosOptions optionsFromEnvironment();
+
+  struct Resolved {
+    int error = 0;        // 0, 2 (file not found: the last component), 3 (path not found), 5
+    std::string path;     // Linux path (for a missing last component: the spelling to create)
+    Device device = Device::None;
+    bool exists = false;
+  };
+  Resolved resolve(std::string_view dosName) const;
+
+  // Opens an existing file (or device). error receives 0 or the DOS code.
+  std::unique_ptr<DosFile> open(std::string_view name, Access access, Share share, int& error);
+  // Creates a file, or truncates the one that exists (DOS function 3Ch).
+  std::unique_ptr<DosFile> create(std::string_view name, Share share, int& error);
+  // Opens for read and write, creating the file when it is missing (random files).
+  std::unique_ptr<DosFile> openOrCreate(std::string_view name, Share share, int& error);
+
+  int remove(std::string_view name);  // 0, 2, 3, 5 (read-only file or a directory)
+  int rename(std::string_view from, std::string_view to);
+  int getAttributes(std::string_view name, uint8_t& attributes) const;
+  int setAttributes(std::string_view name, uint8_t attributes);
+  int makeDir(std::string_view name);
+
+  // Directory search with wildcards (8.3 matching) and an attribute mask:
+  // 0 = plain files (read-only and archive included). Names are shown upper
+  // case; only names that are valid 8.3 names are listed.
+  int findFirst(std::string_view mask, uint8_t attributes, Search& search) const;
+  int findNext(Search& search) const;
+
+  // Free bytes of a drive (0 = current, 1 = A:, ...), in 64 bits; nullopt
+  // for a drive that is not mapped.
+  std::optional<uint64_t> freeBytes(int drive) const;
+
+  int currentDrive() const;  // 0 = A:
+  int setCurrentDrive(int drive);
+  // The current directory of a drive (0 = current) without drive and leading
+  // backslash, upper case ("" for the root), as DOS function 47h gives it.
+  std::string currentDir(int drive = 0) const;
+  int changeDir(std::string_view name);
+  std::string linuxCwd() const;
+  const std::map<char, std::string>& drives() const;
+  // Identity test: do the two names reach the same file? (false when either is missing)
+  bool sameFile(std::string_view a, std::string_view b) const;
+
+  // Tests: the nth write from now on fails with "disk full" (0 = never).
+  void failWriteAfter(int n);
+  bool takeWriteFault();  // used by the file objects
+
+  void setPrinter(Printer* printer) { printer_ = printer; }
+  Printer* printer() const { return printer_; }
+  std::function<void(const std::string&)> consoleOut;  // CON writes
+
+ private:
+  struct Impl;
+  std::shared_ptr<Impl> impl_;
+  Printer* printer_ = nullptr;
+};
+
+}  // namespace pc

@@ -1,0 +1,107 @@
+#pragma once
+// The language runtime's file kinds on the DOS services: random-access
+// record files, sequential text input and output, and a whole-file writer
+// that replaces its target only when the new file is complete. A failure that
+// a program cannot go on from throws FileFault, which the program's entry
+// turns into an orderly stop with a clear message.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/dos.h"
+
+namespace pc {
+
+struct FileFault {
+  int error = 0;
+  std::string name;
+  std::string what;  // "open", "read", "write", "rename" ...
+  std::string message() const;
+};
+
+// Nearest whole number of records in a file length, halves to even.
+int64_t recordCount(int64_t bytes, int recordLength);
+
+class RecordFile {
+ public:
+  // Opens name for reading and writing, creating it when missing.
+  // Throws FileFault when the open is refused.
+  RecordFile(Dos& dos, std::string_view name, int recordLength, Share share);
+  // Opens an existing file read-only. Throws FileFault when refused.
+  static std::unique_ptr<RecordFile> openRead(Dos& dos, std::string_view name, int recordLength,
+                                              Share share);
+
+  int recordLength() const { return len_; }
+  int64_t bytes() const { return file_->size(); }
+  int64_t count() const { return recordCount(bytes(), len_); }
+  // Record n (from 1), always recordLength bytes: zero bytes past the end.
+  std::string get(int64_t n);
+  // Writes record n (from 1); a write past the end extends the file.
+  void put(int64_t n, std::string_view record);
+  void flush();
+  DosFile& file() { return *file_; }
+
+ private:
+  RecordFile(std::unique_ptr<DosFile> f, std::string name, int len)
+      : file_(std::move(f)), name_(std::move(name)), len_(len) {}
+  std::unique_ptr<DosFile> file_;
+  std::string name_;
+  int len_;
+};
+
+class TextReader {
+ public:
+  // Throws FileFault when the file cannot be opened.
+  TextReader(Dos& dos, std::string_view name, Share share = Share::Shared);
+  // Next line without its end (CR LF, a lone LF, or a lone CR before LF);
+  // false at the end of the text (the end of the file or a Ctrl-Z byte).
+  // A last line without a line end counts.
+  bool readLine(std::string& line);
+  bool eof();
+
+ private:
+  bool fill();
+  std::unique_ptr<DosFile> file_;
+  std::string name_;
+  std::string buf_;
+  std::size_t pos_ = 0;
+  bool ended_ = false;
+};
+
+class TextWriter {
+ public:
+  enum class Mode { Create, Append };
+  TextWriter(Dos& dos, std::string_view name, Mode mode, Share share = Share::Shared);
+  ~TextWriter();
+  void write(std::string_view text);
+  void writeLine(std::string_view text) { write(text); write("\r\n"); }
+  void close();  // flushes; throws FileFault on failure
+
+ private:
+  void drain();
+  std::unique_ptr<DosFile> file_;
+  std::string name_;
+  std::string buf_;
+};
+
+// Writes a whole new file beside its target and renames it into place on
+// commit (after flushing it to disk). Without commit the target is untouched
+// and the partial file removed.
+class ReplacingWriter {
+ public:
+  ReplacingWriter(Dos& dos, std::string_view target);
+  ~ReplacingWriter();
+  void write(std::string_view bytes);
+  void commit();  // throws FileFault; the old target stays whole on failure
+  DosFile& file() { return *file_; }
+
+ private:
+  Dos& dos_;
+  std::string target_;
+  std::string targetPath_, tempPath_;
+  std::unique_ptr<DosFile> file_;
+  bool done_ = false;
+};
+
+}  // namespace pc

@@ -1,0 +1,61 @@
+#pragma once
+// The parts of the PC's first megabyte that the programs touch: the BIOS data
+// area (segment 0040h) and the text-mode video memory (segments B000h-BFFFh).
+// Every access goes through peek/poke, which are bounded: an address outside
+// these two regions reads 0 and is never written.
+#include <array>
+#include <cstdint>
+#include <cstddef>
+
+namespace pc {
+
+// BIOS data area offsets (segment 0040h).
+namespace bda {
+constexpr uint16_t kKeyboardFlags = 0x17;
+constexpr uint16_t kVideoMode = 0x49;
+constexpr uint16_t kColumns = 0x4A;      // word
+constexpr uint16_t kPageLength = 0x4C;   // word, bytes
+constexpr uint16_t kPageStart = 0x4E;    // word, byte offset of the active page
+constexpr uint16_t kCursorPos = 0x50;    // 8 words: low byte column, high byte row (0-based)
+constexpr uint16_t kCursorShape = 0x60;  // word: low byte end line, high byte start line
+constexpr uint16_t kActivePage = 0x62;
+constexpr uint16_t kCrtPort = 0x63;      // word: 03D4h colour, 03B4h monochrome
+}  // namespace bda
+
+constexpr uint16_t kBiosDataSeg = 0x0040;
+constexpr uint16_t kMonoSeg = 0xB000;
+constexpr uint16_t kColorSeg = 0xB800;
+constexpr uint32_t kPageBytes = 4096;
+
+class Memory {
+ public:
+  Memory();
+
+  uint8_t peek(uint16_t seg, uint16_t off) const;
+  void poke(uint16_t seg, uint16_t off, uint8_t value);
+  uint16_t peekWord(uint16_t seg, uint16_t off) const;
+  void pokeWord(uint16_t seg, uint16_t off, uint16_t value);
+
+  // Direct views for the display and the BIOS code in this layer.
+  uint8_t bdaByte(uint16_t off) const { return bios_[off & 0xFF]; }
+  void setBdaByte(uint16_t off, uint8_t v) { bios_[off & 0xFF] = v; }
+  uint16_t bdaWord(uint16_t off) const;
+  void setBdaWord(uint16_t off, uint16_t v);
+
+  // Linear video address: 0 is B000:0000, 0x8000 is B800:0000; size 64 KiB.
+  static constexpr std::size_t kVideoSize = 0x10000;
+  uint8_t* video() { return video_.data(); }
+  const uint8_t* video() const { return video_.data(); }
+
+  // Incremented on every video write, so the display can skip unchanged frames.
+  uint64_t videoGeneration() const { return generation_; }
+  void touchVideo() { ++generation_; }
+
+ private:
+  static bool videoIndex(uint16_t seg, uint16_t off, std::size_t& index);
+  std::array<uint8_t, 256> bios_{};
+  std::array<uint8_t, kVideoSize> video_{};
+  uint64_t generation_ = 0;
+};
+
+}  // namespace pc
