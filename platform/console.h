@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/bios.h"
@@ -83,7 +84,7 @@ class Console {
   uint8_t page() const;
   void setPos(int row0, int col0);
   bool wrapPending() const;
-  std::string readReply(bool& ended);
+  std::string readReply();
 
   Memory& mem_;
   Bios& bios_;
@@ -94,6 +95,7 @@ class Console {
   bool immediateWrap_ = false;
   bool wrap_ = false;
   int wrapRow_ = -1;
+  std::vector<std::pair<int, int>> echo_;  // cells of the reply being typed
 };
 
 }  // namespace pc

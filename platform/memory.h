@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <cstddef>
+#include <functional>
 
 namespace pc {
 
@@ -50,6 +51,9 @@ class Memory {
   // Incremented on every video write, so the display can skip unchanged frames.
   uint64_t videoGeneration() const { return generation_; }
   void touchVideo() { ++generation_; }
+  // Called every few hundred video writes, so a display can keep up with
+  // long runs of output that never wait for a key.
+  std::function<void()> onVideoWrites;
 
  private:
   static bool videoIndex(uint16_t seg, uint16_t off, std::size_t& index);

@@ -13,4 +13,9 @@ struct ProgramExit {
 // (no terminal, standard input exhausted, or a test's key script used up).
 struct InputEnded {};
 
+// Thrown when a value does not fit the integer it must be stored in.
+struct NumberOverflow {
+  double value = 0;
+};
+
 }  // namespace pc

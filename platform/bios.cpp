@@ -1,0 +1,148 @@
+#include "platform/bios.h"
+
+namespace pc {
+
+namespace {
+constexpr int kRows = 25;
+}
+
+void Bios::initVideo(bool monochrome) {
+  mem_.setBdaByte(bda::kVideoMode, monochrome ? 7 : 3);
+  mem_.setBdaWord(bda::kColumns, 80);
+  mem_.setBdaWord(bda::kPageLength, kPageBytes);
+  mem_.setBdaWord(bda::kPageStart, 0);
+  for (int p = 0; p < 8; ++p) mem_.setBdaWord(uint16_t(bda::kCursorPos + 2 * p), 0);
+  // The BIOS default text cursor: lines 6-7 colour, 11-12 monochrome.
+  mem_.setBdaWord(bda::kCursorShape, monochrome ? 0x0B0C : 0x0607);
+  mem_.setBdaByte(bda::kActivePage, 0);
+  mem_.setBdaWord(bda::kCrtPort, monochrome ? 0x03B4 : 0x03D4);
+  uint8_t* v = mem_.video();
+  for (std::size_t i = 0; i < Memory::kVideoSize; i += 2) {
+    v[i] = ' ';
+    v[i + 1] = 0x07;
+  }
+  mem_.touchVideo();
+}
+
+uint32_t Bios::cellOffset(uint8_t page, uint8_t row, uint8_t col) const {
+  const uint32_t cols = mem_.bdaWord(bda::kColumns);
+  const uint32_t base = mono() ? 0 : uint32_t(page) * mem_.bdaWord(bda::kPageLength);
+  return base + (uint32_t(row) * cols + col) * 2;
+}
+
+void Bios::setCursorShape(uint8_t start, uint8_t end) {
+  mem_.setBdaWord(bda::kCursorShape, uint16_t((start << 8) | end));
+}
+
+void Bios::setCursorPos(uint8_t page, uint8_t row, uint8_t col) {
+  mem_.setBdaWord(uint16_t(bda::kCursorPos + 2 * (page & 7)), uint16_t((row << 8) | col));
+}
+
+CursorInfo Bios::cursor(uint8_t page) const {
+  CursorInfo c;
+  const uint16_t pos = mem_.bdaWord(uint16_t(bda::kCursorPos + 2 * (page & 7)));
+  c.row = uint8_t(pos >> 8);
+  c.col = uint8_t(pos);
+  const uint16_t shape = mem_.bdaWord(bda::kCursorShape);
+  c.startLine = uint8_t(shape >> 8);
+  c.endLine = uint8_t(shape);
+  return c;
+}
+
+void Bios::scrollUp(uint8_t lines, uint8_t attr, uint8_t top, uint8_t left, uint8_t bottom,
+                    uint8_t right) {
+  const uint8_t page = mem_.bdaByte(bda::kActivePage);
+  const int cols = mem_.bdaWord(bda::kColumns);
+  if (right >= cols) right = uint8_t(cols - 1);
+  if (bottom >= kRows) bottom = kRows - 1;
+  if (top > bottom || left > right) return;
+  const int height = bottom - top + 1;
+  const int n = (lines == 0 || lines >= height) ? height : lines;
+  const uint16_t seg = videoSeg();
+  for (int r = top; r <= bottom; ++r) {
+    const int from = r + n;
+    for (int c = left; c <= right; ++c) {
+      const uint32_t dst = cellOffset(page, uint8_t(r), uint8_t(c));
+      uint8_t ch = ' ', a = attr;
+      if (from <= bottom) {
+        const uint32_t src = cellOffset(page, uint8_t(from), uint8_t(c));
+        ch = mem_.peek(seg, uint16_t(src));
+        a = mem_.peek(seg, uint16_t(src + 1));
+      }
+      mem_.poke(seg, uint16_t(dst), ch);
+      mem_.poke(seg, uint16_t(dst + 1), a);
+    }
+  }
+}
+
+void Bios::readCell(uint8_t page, uint8_t& ch, uint8_t& attr) const {
+  const CursorInfo c = cursor(page);
+  const uint32_t off = cellOffset(page, c.row, c.col);
+  ch = mem_.peek(videoSeg(), uint16_t(off));
+  attr = mem_.peek(videoSeg(), uint16_t(off + 1));
+}
+
+void Bios::writeCells(uint8_t page, uint8_t ch, uint8_t attr, uint16_t count) {
+  const CursorInfo c = cursor(page);
+  uint32_t off = cellOffset(page, c.row, c.col);
+  const uint16_t seg = videoSeg();
+  // The cells run on in memory row after row; the segment bounds the write.
+  for (uint32_t i = 0; i < count && off + 1 < 0x10000; ++i, off += 2) {
+    mem_.poke(seg, uint16_t(off), ch);
+    mem_.poke(seg, uint16_t(off + 1), attr);
+  }
+}
+
+void Bios::teletype(uint8_t ch, uint8_t page) {
+  CursorInfo c = cursor(page);
+  const int cols = mem_.bdaWord(bda::kColumns);
+  int row = c.row, col = c.col;
+  switch (ch) {
+    case 7:
+      if (onBell) onBell();
+      return;
+    case 8:
+      if (col > 0) --col;
+      break;
+    case 10:
+      ++row;
+      break;
+    case 13:
+      col = 0;
+      break;
+    default: {
+      const uint32_t off = cellOffset(page, uint8_t(row), uint8_t(col));
+      mem_.poke(videoSeg(), uint16_t(off), ch);
+      if (++col >= cols) {
+        col = 0;
+        ++row;
+      }
+    }
+  }
+  if (row >= kRows) {
+    row = kRows - 1;
+    uint8_t a = 0x07;
+    const uint32_t off = cellOffset(page, uint8_t(row), uint8_t(col));
+    a = mem_.peek(videoSeg(), uint16_t(off + 1));
+    scrollUp(1, a, 0, 0, kRows - 1, uint8_t(cols - 1));
+  }
+  setCursorPos(page, uint8_t(row), uint8_t(col));
+}
+
+ModeInfo Bios::mode() const {
+  ModeInfo m;
+  m.mode = mem_.bdaByte(bda::kVideoMode);
+  m.columns = uint8_t(mem_.bdaWord(bda::kColumns));
+  m.page = mem_.bdaByte(bda::kActivePage);
+  return m;
+}
+
+void Bios::setActivePage(uint8_t page) {
+  if (mono()) page = 0;
+  page &= 7;
+  mem_.setBdaByte(bda::kActivePage, page);
+  mem_.setBdaWord(bda::kPageStart, uint16_t(page * mem_.bdaWord(bda::kPageLength)));
+  mem_.touchVideo();
+}
+
+}  // namespace pc
