@@ -1,0 +1,109 @@
+#include "lib/dates.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "lib/strings.h"
+
+namespace korven {
+
+namespace {
+
+// Characters pos..pos+len-1 (1-based) of s, as far as they exist.
+std::string Mid(const std::string& s, std::size_t pos, std::size_t len) {
+  return pos - 1 < s.size() ? s.substr(pos - 1, len) : std::string();
+}
+
+std::string Right2(const std::string& s) { return s.size() > 2 ? s.substr(s.size() - 2) : s; }
+
+// The decimal integer at the start of a short field, as one byte: leading
+// blanks skipped, an optional sign, then digits up to the first other
+// character. Fields are two characters, so only a negative value can fall
+// outside a byte; it is stored as 0.
+char ByteValue(const std::string& field) {
+  std::size_t i = 0;
+  while (i < field.size() && (field[i] == ' ' || field[i] == '\t' || field[i] == '\n')) ++i;
+  bool negative = false;
+  if (i < field.size() && (field[i] == '-' || field[i] == '+')) negative = field[i++] == '-';
+  int v = 0;
+  for (; i < field.size() && field[i] >= '0' && field[i] <= '9'; ++i) {
+    v = std::min(v * 10 + (field[i] - '0'), 255);
+  }
+  return static_cast<char>(negative ? 0 : v);
+}
+
+unsigned char ByteAt(const std::string& s, std::size_t i) {
+  return i < s.size() ? static_cast<unsigned char>(s[i]) : 0;
+}
+
+// Digits at 1-based positions pos..pos+len-1, unvalidated, with the 8-bit
+// multiply that the host uses too.
+int FixedDigits(const std::string& text, std::size_t pos, std::size_t len) {
+  int v = 0;
+  for (std::size_t i = pos - 1; i < pos - 1 + len; ++i) {
+    const int digit = i < text.size() ? static_cast<unsigned char>(text[i]) - 48 : 0;
+    v = (v & 0xFF) * 10 + digit;
+  }
+  return v;
+}
+
+// Largest integer not above a / b.
+int FloorDiv(int a, int b) { return static_cast<int>(std::floor(static_cast<double>(a) / b)); }
+
+}  // namespace
+
+std::string PackDate(const std::string& date) {
+  return {ByteValue(Right2(date)), ByteValue(Mid(date, 1, 2)), ByteValue(Mid(date, 4, 2))};
+}
+
+std::string UnpackDate(const std::string& packed) {
+  return TwoDigit(ByteAt(packed, 1)) + "-" + TwoDigit(ByteAt(packed, 2)) + "-" +
+         TwoDigit(ByteAt(packed, 0));
+}
+
+std::string PackTime(const std::string& time) {
+  return {ByteValue(Mid(time, 1, 2)), ByteValue(Mid(time, 4, 2)), ByteValue(Right2(time))};
+}
+
+std::string UnpackTime(const std::string& packed) {
+  return TwoDigit(ByteAt(packed, 0)) + ":" + TwoDigit(ByteAt(packed, 1)) + ":" +
+         TwoDigit(ByteAt(packed, 2));
+}
+
+std::string SortDate(std::string& date) {
+  if (!date.empty() && date[0] == ' ') date[0] = '0';
+  return Right2(date) + Mid(date, 1, 2) + Mid(date, 4, 2);
+}
+
+std::string ShortDate(const std::string& date) {
+  std::string month = Mid(date, 1, 2);
+  std::string day = Mid(date, 4, 2);
+  if (!month.empty() && month[0] == '0') month.erase(0, 1);
+  if (!day.empty() && day[0] == '0') day.erase(0, 1);
+  return month + Mid(date, 3, 1) + day + Mid(date, 6, std::string::npos);
+}
+
+void ParseDate(int& month, int& day, int& year, const std::string& text) {
+  month = FixedDigits(text, 1, 2);
+  day = FixedDigits(text, 4, 2);
+  year = FixedDigits(text, 7, text.size() == 10 ? 4 : 2);
+  if (year <= 1900) year += 1900;
+}
+
+int16_t DayNumber(const std::string& date) {
+  int m = 0, d = 0, y = 0;
+  ParseDate(m, d, y, date);
+  if (y < 1980) y += 100;
+  // The constants are single precision, as the host's own computation used.
+  const auto intOf = [](float v) { return static_cast<int>(std::floor(v)); };
+  int n = 365 * y + 31 * (m - 1) + d;
+  if (m == 1 || m == 2) {
+    n += FloorDiv(y - 1, 4) - intOf(0.75f * static_cast<float>(FloorDiv(y - 1, 100) + 1));
+  } else {
+    n += -intOf(0.4f * static_cast<float>(m) + 2.3f) + FloorDiv(y, 4) -
+         intOf(0.75f * static_cast<float>(FloorDiv(y, 100) + 1));
+  }
+  return static_cast<int16_t>(static_cast<uint16_t>(n & 0xFFFF));
+}
+
+}  // namespace korven

@@ -1,0 +1,208 @@
+#include "lib/picture.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <stdexcept>
+
+namespace korven {
+
+namespace {
+
+enum class Kind { Literal, Digits, WholeString, FixedString };
+
+struct Element {
+  Kind kind = Kind::Literal;
+  std::string_view literal;  // Literal only
+  int width = 0;             // Digits, FixedString
+  int decimals = 0;          // Digits
+  bool hasPoint = false;
+  bool grouping = false;
+  bool intPositions = false;  // a "#" stands left of the point
+};
+
+bool IsHash(std::string_view m, std::size_t i) { return i < m.size() && m[i] == '#'; }
+
+// Length of the digit field starting at i (which holds "#" or ".#"), with
+// its properties filled in.
+std::size_t ScanDigitField(std::string_view m, std::size_t i, Element& e) {
+  e.kind = Kind::Digits;
+  std::size_t j = i;
+  while (j < m.size()) {
+    const char c = m[j];
+    if (c == '#') {
+      if (!e.hasPoint) e.intPositions = true;
+      if (e.hasPoint) ++e.decimals;
+      ++j;
+    } else if (c == '.' && !e.hasPoint && IsHash(m, j + 1)) {
+      e.hasPoint = true;
+      ++j;
+    } else if (c == ',' && !e.hasPoint && j > i) {
+      // Commas belong to the field only when the run of digits goes on.
+      std::size_t k = j;
+      while (k < m.size() && m[k] == ',') ++k;
+      if (!(IsHash(m, k) || (k < m.size() && m[k] == '.' && IsHash(m, k + 1)))) break;
+      e.grouping = true;
+      j = k;
+    } else {
+      break;
+    }
+  }
+  e.width = static_cast<int>(j - i);
+  return j - i;
+}
+
+std::vector<Element> ParseMask(std::string_view m) {
+  std::vector<Element> out;
+  std::size_t literalStart = 0;
+  std::size_t i = 0;
+  auto flushLiteral = [&](std::size_t end) {
+    if (end > literalStart) {
+      Element e;
+      e.literal = m.substr(literalStart, end - literalStart);
+      out.push_back(e);
+    }
+  };
+  while (i < m.size()) {
+    Element e;
+    std::size_t len = 0;
+    if (m[i] == '#' || (m[i] == '.' && IsHash(m, i + 1))) {
+      len = ScanDigitField(m, i, e);
+    } else if (m[i] == '&') {
+      e.kind = Kind::WholeString;
+      len = 1;
+    } else if (m[i] == '\\') {
+      std::size_t k = i + 1;
+      while (k < m.size() && m[k] == ' ') ++k;
+      if (k < m.size() && m[k] == '\\') {
+        e.kind = Kind::FixedString;
+        len = k - i + 1;
+        e.width = static_cast<int>(len);
+      }
+    }
+    if (len == 0) {
+      ++i;
+      continue;
+    }
+    flushLiteral(i);
+    out.push_back(e);
+    i += len;
+    literalStart = i;
+  }
+  flushLiteral(m.size());
+  return out;
+}
+
+// Integer and fraction digits of |v| rounded to `decimals` places, half away
+// from zero on the shortest decimal form of v. intDigits has no leading
+// zeros (empty for 0).
+void RoundDecimal(double v, int decimals, std::string& intDigits, std::string& fracDigits) {
+  char buf[64];
+  const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific);
+  const std::string_view sci(buf, static_cast<std::size_t>(res.ptr - buf));
+  const std::size_t ePos = sci.find('e');
+  std::string digits;
+  for (char c : sci.substr(0, ePos)) {
+    if (c != '.') digits += c;
+  }
+  const int exponent = std::atoi(std::string(sci.substr(ePos + 1)).c_str());
+  const long intCount = static_cast<long>(exponent) + 1;  // digits before the point
+
+  auto digitAt = [&](long index) {
+    return index >= 0 && index < static_cast<long>(digits.size()) ? digits[index] : '0';
+  };
+  std::string kept;
+  for (long idx = 0; idx < intCount; ++idx) kept += digitAt(idx);
+  for (long j = 0; j < decimals; ++j) kept += digitAt(intCount + j);
+  const char next = digitAt(intCount + decimals);
+  if (next >= '5') {
+    long k = static_cast<long>(kept.size()) - 1;
+    while (k >= 0 && kept[k] == '9') kept[k--] = '0';
+    if (k >= 0) {
+      ++kept[k];
+    } else {
+      kept.insert(kept.begin(), '1');
+    }
+  }
+  intDigits = kept.substr(0, kept.size() - decimals);
+  fracDigits = kept.substr(kept.size() - decimals);
+  const std::size_t firstNonZero = intDigits.find_first_not_of('0');
+  intDigits = firstNonZero == std::string::npos ? std::string() : intDigits.substr(firstNonZero);
+}
+
+std::string Grouped(const std::string& digits) {
+  std::string out;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+    out += digits[i];
+  }
+  return out;
+}
+
+std::string RenderNumber(double v, const Element& f) {
+  std::string text;
+  if (std::isnan(v)) {
+    text = "NAN";
+  } else if (std::isinf(v)) {
+    text = v < 0 ? "-INF" : "INF";
+  } else {
+    std::string intDigits, fracDigits;
+    RoundDecimal(v, f.decimals, intDigits, fracDigits);
+    const bool zero = intDigits.empty() && fracDigits.find_first_not_of('0') == std::string::npos;
+    if (v < 0 && !zero) text += '-';
+    if (intDigits.empty() && f.intPositions) intDigits = "0";
+    text += f.grouping ? Grouped(intDigits) : intDigits;
+    if (f.hasPoint) text += "." + fracDigits;
+  }
+  const std::size_t width = static_cast<std::size_t>(f.width);
+  if (text.size() > width || !std::isfinite(v)) return "%" + text;
+  return std::string(width - text.size(), ' ') + text;
+}
+
+std::string RenderString(const std::string& s, const Element& f) {
+  if (f.kind == Kind::WholeString) return s;
+  std::string out = s.substr(0, static_cast<std::size_t>(f.width));
+  out.resize(static_cast<std::size_t>(f.width), ' ');
+  return out;
+}
+
+}  // namespace
+
+PictureItem::PictureItem(float v) : value_(static_cast<double>(v)) {
+  if (!std::isfinite(v)) return;
+  char buf[32];
+  const auto res = std::to_chars(buf, buf + sizeof buf, v);
+  double d = 0;
+  std::from_chars(buf, res.ptr, d);
+  value_ = d;
+}
+
+std::string FormatPicture(std::string_view mask, const std::vector<PictureItem>& items) {
+  const std::vector<Element> elements = ParseMask(mask);
+  bool hasField = false;
+  for (const Element& e : elements) hasField = hasField || e.kind != Kind::Literal;
+  if (!hasField && !items.empty()) {
+    throw std::invalid_argument("picture mask without fields given items: " + std::string(mask));
+  }
+  std::string out;
+  std::size_t next = 0;
+  do {
+    for (const Element& e : elements) {
+      if (e.kind == Kind::Literal) {
+        out += e.literal;
+        continue;
+      }
+      if (next == items.size()) return out;
+      const PictureItem& item = items[next++];
+      const bool wantsNumber = e.kind == Kind::Digits;
+      if (item.isNumber() != wantsNumber) {
+        throw std::invalid_argument("picture item does not match its field in mask: " +
+                                    std::string(mask));
+      }
+      out += wantsNumber ? RenderNumber(item.number(), e) : RenderString(item.text(), e);
+    }
+  } while (next < items.size());
+  return out;
+}
+
+}  // namespace korven

@@ -1,0 +1,170 @@
+#include "lib/picture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace korven {
+namespace {
+
+struct NumberCase {
+  std::string mask;
+  double value;
+  std::string out;
+};
+
+TEST(Picture, DigitFields) {
+  const NumberCase cases[] = {
+      {"#,###,###", 1234567, "1,234,567"},
+      {"#,###,###", 1234, "    1,234"},
+      {"#,###,###", 12345678, "%12,345,678"},
+      {"#,###,###", -1234, "   -1,234"},
+      {"#,###,###", 0, "        0"},
+      {"###.##", 0.5, "  0.50"},
+      {"###.##", -3.25, " -3.25"},
+      {"###.##", -0.5, " -0.50"},
+      {"###.#", 123456, "%123456.0"},
+      {"###.#", 999.96, "%1000.0"},  // rounding itself can overflow
+      {"###.#", 99.96, "100.0"},
+      {"####", 12345, "%12345"},
+      {"####", 9999, "9999"},
+      {"####", -999, "-999"},
+      {"####", -1000, "%-1000"},
+      {"####", 2.5, "   3"},
+      {"####", -2.5, "  -3"},
+      {"####", 0.4, "   0"},
+      {".##", 0.5, ".50"},  // no "#" left of the point: no "0"
+      {".##", 1.5, "%1.50"},
+      {"##.##", -0.001, " 0.00"},  // rounds to zero: no sign
+      {"#######", 1e15, "%1000000000000000"},
+      {"#,###.###", 1234.5678, "1,234.568"},
+      {"######.#", 1e-300, "     0.0"},
+  };
+  for (const NumberCase& c : cases) {
+    EXPECT_EQ(FormatPicture(c.mask, {c.value}), c.out) << c.mask << " with " << c.value;
+  }
+}
+
+// Halves round away from zero on the number's shortest decimal form, so a
+// value typed as 1.005 rounds up although its binary double is 1.00499999...
+TEST(Picture, HalfwayRounding) {
+  const NumberCase cases[] = {
+      {"###.##", 1.005, "  1.01"},  {"###.##", -1.005, " -1.01"}, {"###.##", 2.675, "  2.68"},
+      {"###.##", 1.0049, "  1.00"}, {"###.#", 0.25, "  0.3"},     {"###.#", 0.35, "  0.4"},
+      {"###.##", 0.125, "  0.13"},  {"###", 0.5, "  1"},
+  };
+  for (const NumberCase& c : cases) {
+    EXPECT_EQ(FormatPicture(c.mask, {c.value}), c.out) << c.mask << " with " << c.value;
+  }
+  // Single-precision values are taken at their own shortest form.
+  EXPECT_EQ(FormatPicture("###.##", {1.005f}), "  1.01");
+  EXPECT_EQ(FormatPicture("####.###", {0.1f}), "   0.100");
+}
+
+TEST(Picture, NonFiniteValuesOverflow) {
+  EXPECT_EQ(FormatPicture("####", {INFINITY}), "%INF");
+  EXPECT_EQ(FormatPicture("####", {-INFINITY}), "%-INF");
+  EXPECT_EQ(FormatPicture("######", {NAN}), "%NAN");
+}
+
+TEST(Picture, StringFields) {
+  EXPECT_EQ(FormatPicture("[\\      \\]", {"ABC"}), "[ABC     ]");
+  EXPECT_EQ(FormatPicture("[\\      \\]", {"ABCDEFGHIJ"}), "[ABCDEFGH]");
+  EXPECT_EQ(FormatPicture("[\\\\]", {"XYZ"}), "[XY]");
+  EXPECT_EQ(FormatPicture("<&>", {""}), "<>");
+  EXPECT_EQ(FormatPicture("<&>", {"a long string"}), "<a long string>");
+  // A backslash without a closing one, or with something else between, is text.
+  EXPECT_EQ(FormatPicture("C:\\DIR \\ x\\ &", {"!"}), "C:\\DIR \\ x\\ !");
+}
+
+TEST(Picture, LiteralsAndItemOrder) {
+  // "," right after "&" and after the last "#" are literals, and so is a
+  // second point.
+  EXPECT_EQ(FormatPicture("File Rejected: &,#,###,### bytes,###.## minutes @ & cps.",
+                          {"BIG.ZIP", 1234567, 12.5, "2400"}),
+            "File Rejected: BIG.ZIP,1,234,567 bytes, 12.50 minutes @ 2400 cps.");
+  EXPECT_EQ(FormatPicture("Old Rating =#,###.###, New Rating =#,###.###.", {1.5, 1234.5}),
+            "Old Rating =    1.500, New Rating =1,234.500.");
+  EXPECT_EQ(FormatPicture("##,", {5}), " 5,");
+  EXPECT_EQ(FormatPicture("##.", {5}), " 5.");
+  EXPECT_EQ(FormatPicture("-?=%+", {}), "-?=%+");
+  // Every integer type is a number item.
+  EXPECT_EQ(FormatPicture("# # # #", {std::size_t{1}, int16_t{-2}, 3LL, 4u}), "1 %-2 3 4");
+  // Output stops at the first field left without an item.
+  EXPECT_EQ(FormatPicture("a # b # c", {1}), "a 1 b ");
+  // Extra items start the mask again.
+  EXPECT_EQ(FormatPicture("<##>", {1, 2}), "< 1>< 2>");
+}
+
+TEST(Picture, MisuseIsReported) {
+  EXPECT_THROW(FormatPicture("####", {"text"}), std::invalid_argument);
+  EXPECT_THROW(FormatPicture("&", {5}), std::invalid_argument);
+  EXPECT_THROW(FormatPicture("no fields", {5}), std::invalid_argument);
+}
+
+TEST(PictureMasks, PackWindow) {
+  EXPECT_EQ(FormatPicture(kMaskPackShare, {120, 100.0 / 160 * 120}), " 120 \xF7  75.0%");
+  EXPECT_EQ(FormatPicture(kMaskPackPurgedShare, {40, 25}), "  40 \xF7 25.0%");
+  EXPECT_EQ(FormatPicture(kMaskPackShare, {12345, 100}), "%12345 \xF7 100.0%");
+  EXPECT_EQ(FormatPicture(kMaskPurgedUserNumber, {7}), "   7 - ");
+}
+
+TEST(PictureMasks, IntakeEntryColumns) {
+  ASSERT_EQ(kMaskIntakeEntry.size(), 32u);
+  EXPECT_EQ(FormatPicture(kMaskIntakeEntry, {"README", "TXT", 1234, " 5", "07", "03"}),
+            "README   TXT    1234  5-07-03 ??");
+  EXPECT_EQ(FormatPicture(kMaskIntakeEntry, {"NOEXT", "", 0, "12", "31", "99"}),
+            "NOEXT" + std::string(14, ' ') + "0 12-31-99 ??");
+  // Too big for seven digits: the rest of the line moves right.
+  EXPECT_EQ(FormatPicture(kMaskIntakeEntry, {"HUGE", "ISO", 12345678, "12", "31", "99"}),
+            "HUGE     ISO %12345678 12-31-99 ??");
+}
+
+TEST(PictureMasks, UserListingColumns) {
+  ASSERT_EQ(kMaskUserListing.size(), 182u);
+  const std::vector<PictureItem> items = {
+      "JOHN SMITH", std::string(15, '*'), "ANYTOWN, ST", 12, "07-04-92", "Unknown", "   n/a ",
+      3, 150.5, 1.25, 4, 2048.0, 10.5, 99, 1.5, 1234567, "Z ", " N", 10, 321};
+  const std::string line = FormatPicture(kMaskUserListing, items);
+  ASSERT_EQ(line.size(), 182u);
+  // 1-based column, width, expected text.
+  struct Column {
+    int col, width;
+    std::string text;
+  } columns[] = {
+      {1, 31, "JOHN SMITH" + std::string(21, ' ')},
+      {33, 15, std::string(15, '*')},
+      {49, 24, "ANYTOWN, ST" + std::string(13, ' ')},
+      {74, 4, "  12"},
+      {79, 8, "07-04-92"},
+      {88, 8, "Unknown "},
+      {97, 8, "   n/a  "},
+      {106, 4, "   3"},
+      {111, 7, "  150.5"},
+      {119, 6, "  1.25"},
+      {126, 4, "   4"},
+      {131, 7, " 2048.0"},
+      {139, 6, " 10.50"},
+      {146, 4, "  99"},
+      {151, 5, "  1.5"},
+      {157, 7, "1234567"},
+      {167, 2, "Z "},
+      {171, 2, " N"},
+      {175, 3, " 10"},
+      {180, 3, "321"},
+  };
+  std::string blanks = line;
+  for (const Column& c : columns) {
+    EXPECT_EQ(line.substr(c.col - 1, c.width), c.text) << "column " << c.col;
+    blanks.replace(c.col - 1, c.width, std::string(c.width, ' '));
+  }
+  EXPECT_EQ(blanks, std::string(182, ' '));
+}
+
+}  // namespace
+}  // namespace korven
