@@ -1,0 +1,33 @@
+#pragma once
+// The outside sort tool COLAT as the programs start it: the command lines
+// they issue, character for character, and the routine that runs one.
+#include <string>
+#include <string_view>
+
+#include "platform/machine.h"
+
+namespace korven {
+
+// Runs a COLAT command line through the machine's command interpreter and
+// waits for it. The exit status is not looked at (callers judge the sort by
+// its output file); the result says whether the program was found and ran.
+bool RunColat(pc::Machine& m, const std::string& commandLine);
+
+// The user editor's sort of USERS by name into USERS.SRT (rwPath is the data
+// directory prefix, ending in a backslash or empty).
+std::string ColatUsersSortCommand(const std::string& rwPath);
+
+// The catalogue builder's three sorts.
+inline constexpr std::string_view ColatCatalogueByDate =
+    "COLAT DIR.TMP DIRSRT.TMP /L24 /-19,6 /+1,12 /Q";
+inline constexpr std::string_view ColatCatalogueByName = "COLAT SRTDIR.IND DIR.IND /L18 /+1,12 /Q";
+inline constexpr std::string_view ColatCatalogueByCategory =
+    "COLAT SRTDIR.IND SRTCATS.IND /L18 /+17,2 /+1,12 /Q";
+
+// The catalogue checker's text sort of the names found, its output sent to NUL.
+inline constexpr std::string_view ColatCheckerNames = "COLAT TEMPDIR.$$1 TEMPDIR.$$2 /+1,12/Q>NUL";
+
+// The help compiler's sort of its topic index into $$$$$$$$.TMP.
+std::string ColatHelpIndexSortCommand(const std::string& indexName);
+
+}  // namespace korven

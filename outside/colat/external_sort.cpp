@@ -1,0 +1,160 @@
+#include "outside/colat/external_sort.h"
+
+#include <algorithm>
+#include <memory>
+#include <queue>
+#include <vector>
+
+#include "outside/colat/record_io.h"
+#include "outside/colat/sort_error.h"
+
+namespace colat {
+namespace {
+
+// One record of a run in memory: its place in the arena.
+struct Entry {
+  std::size_t offset;
+  std::size_t length;
+};
+// What an entry costs beyond its bytes: itself and stable_sort's buffer.
+constexpr std::size_t EntryCost = sizeof(Entry) + sizeof(Entry) / 2 + 1;
+
+class Sorter {
+ public:
+  Sorter(const SortSpec& spec, const std::string& scratchDir, const SortLimits& limits)
+      : spec_(spec), dir_(scratchDir), limits_(limits) {
+    fixed_ = spec.recordLength != 0;
+    outFraming_ = fixed_ ? Framing::Fixed : Framing::DosText;
+    runFraming_ = fixed_ ? Framing::Fixed : Framing::RunText;
+    if (limits_.fanIn < 2) limits_.fanIn = 2;
+    // Address space only: pages are touched as records arrive.
+    arena_.reserve(limits_.runBytes);
+  }
+
+  SortStats run(ByteSource& input, ByteSink& output, const std::string& inputName) {
+    RecordReader reader(input, fixed_ ? Framing::Fixed : Framing::DosText, spec_.recordLength,
+                        limits_.ioBuffer, inputName);
+    std::string_view record;
+    while (reader.next(record)) {
+      ++stats_.records;
+      if (!entries_.empty() && used() + record.size() + EntryCost > limits_.runBytes) spill();
+      entries_.push_back(Entry{arena_.size(), record.size()});
+      arena_.insert(arena_.end(), record.begin(), record.end());
+    }
+    BufferedSink out(output, limits_.ioBuffer);
+    if (runs_.empty()) {
+      sortRun();
+      for (const Entry& e : entries_) writeRecord(out, view(e), outFraming_);
+    } else {
+      spill();
+      mergeAll(out);
+    }
+    out.flush();
+    stats_.runs = runsWritten_;
+    return stats_;
+  }
+
+ private:
+  std::size_t used() const { return arena_.size() + entries_.size() * EntryCost; }
+  std::string_view view(const Entry& e) const {
+    return std::string_view(arena_.data() + e.offset, e.length);
+  }
+
+  void sortRun() {
+    std::stable_sort(entries_.begin(), entries_.end(), [this](const Entry& a, const Entry& b) {
+      return compareRecords(view(a), view(b), spec_.keys) < 0;
+    });
+  }
+
+  // Sorts the records in memory into a new scratch run.
+  void spill() {
+    sortRun();
+    auto file = std::make_unique<ScratchFile>(dir_);
+    FdSink sink(file->fd(), "a scratch file");
+    BufferedSink out(sink, limits_.ioBuffer);
+    for (const Entry& e : entries_) writeRecord(out, view(e), runFraming_);
+    out.flush();
+    runs_.push_back(std::move(file));
+    ++runsWritten_;
+    entries_.clear();
+    arena_.clear();
+  }
+
+  // Merges runs [first, last) into out; the runs are consumed.
+  void merge(std::size_t first, std::size_t last, BufferedSink& out, Framing framing) {
+    std::size_t k = last - first;
+    std::size_t buffer = std::max<std::size_t>(limits_.runBytes / (k + 1), 64u << 10);
+    std::vector<std::unique_ptr<FdSource>> sources;
+    std::vector<std::unique_ptr<RecordReader>> readers;
+    std::vector<std::string_view> heads(k);
+    for (std::size_t i = 0; i < k; ++i) {
+      runs_[first + i]->rewind();
+      sources.push_back(std::make_unique<FdSource>(runs_[first + i]->fd(), "a scratch file"));
+      readers.push_back(std::make_unique<RecordReader>(*sources.back(), runFraming_,
+                                                       spec_.recordLength, buffer,
+                                                       "a scratch file"));
+    }
+    // The heap's top is the smallest head; on equal keys the earlier run.
+    auto later = [&](std::size_t a, std::size_t b) {
+      int r = compareRecords(heads[a], heads[b], spec_.keys);
+      return r != 0 ? r > 0 : a > b;
+    };
+    std::priority_queue<std::size_t, std::vector<std::size_t>, decltype(later)> heap(later);
+    for (std::size_t i = 0; i < k; ++i)
+      if (readers[i]->next(heads[i])) heap.push(i);
+    while (!heap.empty()) {
+      std::size_t i = heap.top();
+      heap.pop();
+      writeRecord(out, heads[i], framing);
+      if (readers[i]->next(heads[i])) heap.push(i);
+    }
+  }
+
+  void mergeAll(BufferedSink& out) {
+    // Consecutive groups keep the runs in input order, so ties stay stable.
+    while (runs_.size() > limits_.fanIn) {
+      ++stats_.passes;
+      std::vector<std::unique_ptr<ScratchFile>> next;
+      for (std::size_t first = 0; first < runs_.size(); first += limits_.fanIn) {
+        std::size_t last = std::min(first + limits_.fanIn, runs_.size());
+        if (last - first == 1) {
+          next.push_back(std::move(runs_[first]));
+          continue;
+        }
+        auto file = std::make_unique<ScratchFile>(dir_);
+        FdSink sink(file->fd(), "a scratch file");
+        BufferedSink merged(sink, limits_.ioBuffer);
+        merge(first, last, merged, runFraming_);
+        merged.flush();
+        for (std::size_t i = first; i < last; ++i) runs_[i].reset();
+        next.push_back(std::move(file));
+        ++runsWritten_;
+      }
+      runs_ = std::move(next);
+    }
+    ++stats_.passes;
+    merge(0, runs_.size(), out, outFraming_);
+    runs_.clear();
+  }
+
+  const SortSpec& spec_;
+  std::string dir_;
+  SortLimits limits_;
+  bool fixed_;
+  Framing outFraming_, runFraming_;
+  std::vector<char> arena_;
+  std::vector<Entry> entries_;
+  std::vector<std::unique_ptr<ScratchFile>> runs_;
+  std::size_t runsWritten_ = 0;
+  SortStats stats_;
+};
+
+}  // namespace
+
+SortStats sortStream(ByteSource& input, ByteSink& output, const SortSpec& spec,
+                     const std::string& scratchDir, const std::string& inputName,
+                     const SortLimits& limits) {
+  return Sorter(spec, scratchDir, limits).run(input, output, inputName);
+}
+
+}  // namespace colat

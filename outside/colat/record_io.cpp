@@ -1,0 +1,94 @@
+#include "outside/colat/record_io.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "outside/colat/sort_error.h"
+
+namespace colat {
+namespace {
+
+constexpr char CtrlZ = 0x1A;
+
+}  // namespace
+
+RecordReader::RecordReader(ByteSource& source, Framing framing, std::size_t recordLength,
+                           std::size_t bufferBytes, std::string name)
+    : source_(source),
+      framing_(framing),
+      length_(recordLength),
+      name_(std::move(name)),
+      buf_(std::max({bufferBytes, recordLength, std::size_t{4096}})) {}
+
+bool RecordReader::fill() {
+  if (sourceEnded_) return false;
+  if (begin_ > 0) {
+    std::memmove(buf_.data(), buf_.data() + begin_, end_ - begin_);
+    end_ -= begin_;
+    consumed_ += begin_;
+    begin_ = 0;
+  }
+  if (end_ == buf_.size()) buf_.resize(buf_.size() * 2);  // a line longer than the buffer
+  std::size_t got = source_.read(buf_.data() + end_, buf_.size() - end_);
+  if (got == 0) {
+    sourceEnded_ = true;
+    return false;
+  }
+  end_ += got;
+  return true;
+}
+
+bool RecordReader::next(std::string_view& record) {
+  return framing_ == Framing::Fixed ? nextFixed(record) : nextLine(record);
+}
+
+bool RecordReader::nextFixed(std::string_view& record) {
+  while (end_ - begin_ < length_) {
+    if (!fill()) {
+      if (end_ == begin_) return false;
+      std::uint64_t size = consumed_ + (end_ - begin_);
+      throw SortError(name_ + " is " + std::to_string(size) + " bytes long, not a whole number of " +
+                      std::to_string(length_) + "-byte records (" +
+                      std::to_string(end_ - begin_) + " bytes left over)");
+    }
+  }
+  record = std::string_view(buf_.data() + begin_, length_);
+  begin_ += length_;
+  return true;
+}
+
+bool RecordReader::nextLine(std::string_view& record) {
+  if (textEnded_) return false;
+  std::size_t scanned = 0;  // bytes after begin_ known to hold no LF
+  const void* lf;
+  while (!(lf = std::memchr(buf_.data() + begin_ + scanned, '\n', end_ - begin_ - scanned))) {
+    scanned = end_ - begin_;
+    if (!fill()) break;
+  }
+  const char* base = buf_.data() + begin_;
+  std::size_t len = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - base)
+                       : end_ - begin_;
+  begin_ += lf ? len + 1 : len;
+  bool last = !lf;
+  if (framing_ == Framing::DosText) {
+    if (const void* z = std::memchr(base, CtrlZ, len)) {
+      len = static_cast<std::size_t>(static_cast<const char*>(z) - base);
+      last = true;
+    }
+    if (len > 0 && base[len - 1] == '\r') --len;
+  }
+  if (last) {
+    textEnded_ = true;
+    if (len == 0) return false;  // nothing after the last line end
+  }
+  record = std::string_view(base, len);
+  return true;
+}
+
+void writeRecord(BufferedSink& sink, std::string_view record, Framing framing) {
+  sink.write(record.data(), record.size());
+  if (framing == Framing::DosText) sink.write("\r\n", 2);
+  if (framing == Framing::RunText) sink.write("\n", 1);
+}
+
+}  // namespace colat

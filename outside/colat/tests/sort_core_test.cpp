@@ -1,0 +1,308 @@
+// The sort core on buffers: command parsing, key order, record framing and
+// the external merge.
+#include <dirent.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "outside/colat/colat_command.h"
+#include "outside/colat/external_sort.h"
+#include "outside/colat/record_io.h"
+#include "outside/colat/sort_error.h"
+
+namespace colat {
+namespace {
+
+// Hands out its text a few bytes at a time, so records straddle reads.
+class StringSource : public ByteSource {
+ public:
+  explicit StringSource(std::string text, std::size_t step = 7) : text_(std::move(text)), step_(step) {}
+  std::size_t read(char* buf, std::size_t n) override {
+    std::size_t k = std::min({n, step_, text_.size() - pos_});
+    text_.copy(buf, k, pos_);
+    pos_ += k;
+    return k;
+  }
+
+ private:
+  std::string text_;
+  std::size_t step_, pos_ = 0;
+};
+
+class StringSink : public ByteSink {
+ public:
+  void write(const char* data, std::size_t n) override { text.append(data, n); }
+  std::string text;
+};
+
+class ScratchDir : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/colat-core-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir = tmpl;
+  }
+  void TearDown() override {
+    EXPECT_EQ(entries(), 0) << "scratch files left behind";
+    rmdir(dir.c_str());
+  }
+  int entries() const {
+    int n = 0;
+    if (DIR* d = opendir(dir.c_str())) {
+      while (dirent* e = readdir(d))
+        if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") ++n;
+      closedir(d);
+    }
+    return n;
+  }
+  std::string sort(const std::string& input, const std::vector<std::string>& options,
+                   SortLimits limits = {}) {
+    std::vector<std::string> args{"IN", "OUT"};
+    args.insert(args.end(), options.begin(), options.end());
+    ColatCommand cmd = parseColatCommand(args);
+    StringSource in(input);
+    StringSink out;
+    sortStream(in, out, cmd.spec, dir, "IN", limits);
+    return out.text;
+  }
+  std::string dir;
+};
+
+// ---- command line ----
+
+struct CommandCase {
+  std::vector<std::string> args;
+  std::size_t recordLength;
+  std::vector<SortKey> keys;
+  bool quiet;
+};
+
+TEST(ColatCommand, AcceptsTheCommandLinesOfTheCallers) {
+  const std::size_t End = SortKey::ToEnd;
+  const CommandCase cases[] = {
+      {{"C:\\BBS\\USERS", "C:\\BBS\\USERS.SRT", "/L512", "/+1,31", "/Q"}, 512, {{0, 31, false}}, true},
+      {{"DIR.TMP", "DIRSRT.TMP", "/L24", "/-19,6", "/+1,12", "/Q"}, 24,
+       {{18, 6, true}, {0, 12, false}}, true},
+      {{"SRTDIR.IND", "DIR.IND", "/L18", "/+1,12", "/Q"}, 18, {{0, 12, false}}, true},
+      {{"SRTDIR.IND", "SRTCATS.IND", "/L18", "/+17,2", "/+1,12", "/Q"}, 18,
+       {{16, 2, false}, {0, 12, false}}, true},
+      {{"TEMPDIR.$$1", "TEMPDIR.$$2", "/+1,12/Q"}, 0, {{0, 12, false}}, true},
+      {{"HELP.IND", "$$$$$$$$.TMP", "/L24", "/+1,20", "/Q"}, 24, {{0, 20, false}}, true},
+      // glued, lower case, no width, no keys, options before the names
+      {{"A", "B", "/l10/-2,3/+1/q"}, 10, {{1, 3, true}, {0, End, false}}, true},
+      {{"/+3,2", "A", "B"}, 0, {{2, 2, false}}, false},
+      {{"A/L4", "B/+1,4"}, 4, {{0, 4, false}}, false},
+      {{"A", "B"}, 0, {}, false},
+  };
+  for (const CommandCase& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    ColatCommand cmd = parseColatCommand(c.args);
+    EXPECT_EQ(cmd.spec.recordLength, c.recordLength);
+    EXPECT_EQ(cmd.quiet, c.quiet);
+    ASSERT_EQ(cmd.spec.keys.size(), c.keys.size());
+    for (std::size_t i = 0; i < c.keys.size(); ++i) {
+      EXPECT_EQ(cmd.spec.keys[i].offset, c.keys[i].offset);
+      EXPECT_EQ(cmd.spec.keys[i].width, c.keys[i].width);
+      EXPECT_EQ(cmd.spec.keys[i].descending, c.keys[i].descending);
+    }
+  }
+  ColatCommand names = parseColatCommand({"TEMPDIR.$$1", "TEMPDIR.$$2/Q"});
+  EXPECT_EQ(names.input, "TEMPDIR.$$1");
+  EXPECT_EQ(names.output, "TEMPDIR.$$2");
+}
+
+TEST(ColatCommand, RefusesWhatItCannotDo) {
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{}, "input and output files expected"},
+      {{"A"}, "output file expected"},
+      {{"A", "B", "C"}, "unexpected argument \"C\""},
+      {{"A", "B", "/X"}, "unknown option"},
+      {{"A", "B", "/"}, "option letter expected"},
+      {{"A", "B", "/L"}, "record length expected"},
+      {{"A", "B", "/L0"}, "at least 1"},
+      {{"A", "B", "/L99999999999"}, "too large"},
+      {{"A", "B", "/L4", "/L8"}, "given twice"},
+      {{"A", "B", "/+0,3"}, "column must be at least 1"},
+      {{"A", "B", "/+1,"}, "width expected"},
+      {{"A", "B", "/+1,0"}, "width must be at least 1"},
+      {{"A", "B", "/+1;2"}, "unexpected \";2\""},
+      {{"A", "B", "/Qx"}, "unexpected \"x\""},
+      {{"A", "B", "/L18", "/+17,3"}, "key /+17,3 reaches past the end of the 18-byte record"},
+      {{"A", "B", "/L18", "/-19"}, "key /-19 reaches past"},
+  };
+  for (const auto& [args, message] : cases) {
+    SCOPED_TRACE(::testing::PrintToString(args));
+    try {
+      parseColatCommand(args);
+      ADD_FAILURE() << "accepted";
+    } catch (const SortError& e) {
+      EXPECT_NE(std::string(e.what()).find(message), std::string::npos) << e.what();
+    }
+  }
+}
+
+// ---- key order ----
+
+TEST(KeyOrder, ComparesUnsignedBytesWithMissingBytesLowest) {
+  const SortKey asc2{1, 2, false}, desc2{1, 2, true}, whole{};
+  struct Case {
+    std::string a, b;
+    std::vector<SortKey> keys;
+    int sign;
+  };
+  const Case cases[] = {
+      {"xab", "xac", {asc2}, -1},
+      {"xab", "xac", {desc2}, 1},
+      {"x\x80", "x\x7f", {asc2}, 1},           // unsigned: 80h above 7Fh
+      {"xa", std::string("xa\0", 3), {asc2}, -1},  // missing byte below NUL
+      {"xa", std::string("xa\0", 3), {desc2}, 1},  // and so last when descending
+      {"x", "", {asc2}, 0},                     // both keys wholly missing
+      {"xabZ", "xabA", {asc2}, 0},              // bytes outside the key do not count
+      {"xabZ", "xabA", {asc2, SortKey{3, 1, false}}, 1},  // a later key breaks the tie
+      {"ab", "abc", {whole}, -1},
+      {"b", "abc", {}, 1},                      // no keys: the whole record
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.a + " vs " + c.b);
+    int r = compareRecords(c.a, c.b, c.keys);
+    EXPECT_EQ((r > 0) - (r < 0), c.sign);
+  }
+}
+
+// ---- record framing ----
+
+std::vector<std::string> readAll(const std::string& bytes, Framing framing, std::size_t length = 0) {
+  StringSource src(bytes, 3);
+  RecordReader reader(src, framing, length, 1, "IN");
+  std::vector<std::string> records;
+  std::string_view r;
+  while (reader.next(r)) records.emplace_back(r);
+  return records;
+}
+
+TEST(RecordFraming, DosTextLines) {
+  using Lines = std::vector<std::string>;
+  const std::pair<std::string, Lines> cases[] = {
+      {"", {}},
+      {"a\r\nb\r\n", {"a", "b"}},
+      {"a\r\nb", {"a", "b"}},
+      {"a\nb\n", {"a", "b"}},
+      {"a\r\n\r\nb\r\n", {"a", "", "b"}},
+      {"a\r\nb\r\n\x1a", {"a", "b"}},
+      {"a\r\nb\x1arest\r\nmore\r\n", {"a", "b"}},
+      {"a\r\n\x1a\r\nmore\r\n", {"a"}},
+      {"a\r\nb\r", {"a", "b"}},
+      {"a\rb\r\n", {"a\rb"}},                 // a CR inside a line is data
+      {"a\r\r\n", {"a\r"}},
+      {std::string("n\0l\r\n", 5), {std::string("n\0l", 3)}},
+      {std::string(10000, 'x') + "\r\ny", {std::string(10000, 'x'), "y"}},  // longer than the buffer
+  };
+  for (const auto& [bytes, lines] : cases) {
+    SCOPED_TRACE(::testing::PrintToString(bytes.substr(0, 40)));
+    EXPECT_EQ(readAll(bytes, Framing::DosText), lines);
+  }
+  // Scratch runs keep every byte but the LF.
+  EXPECT_EQ(readAll("a\r\n\x1a\nb", Framing::RunText), (Lines{"a\r", "\x1a", "b"}));
+}
+
+TEST(RecordFraming, FixedRecordsAndAPartialLastOne) {
+  EXPECT_EQ(readAll("abcdefgh", Framing::Fixed, 4), (std::vector<std::string>{"abcd", "efgh"}));
+  EXPECT_TRUE(readAll("", Framing::Fixed, 4).empty());
+  try {
+    readAll("abcdefghij", Framing::Fixed, 4);
+    ADD_FAILURE() << "a partial record was accepted";
+  } catch (const SortError& e) {
+    EXPECT_STREQ(e.what(),
+                 "IN is 10 bytes long, not a whole number of 4-byte records (2 bytes left over)");
+  }
+}
+
+// ---- sorting ----
+
+using SortTest = ScratchDir;
+
+TEST_F(SortTest, FixedRecordsOnSeveralKeys) {
+  // 8-byte records: name (4), category (2), date (2); date descending, then name.
+  std::string in = "DDDDc107" "AAAAb199" "CCCCa107" "BBBBa150";
+  EXPECT_EQ(sort(in, {"/L8", "/-7,2", "/+1,4", "/Q"}), "AAAAb199" "BBBBa150" "CCCCa107" "DDDDc107");
+  EXPECT_EQ(sort(in, {"/L8", "/+5,2", "/+1,4"}), "BBBBa150" "CCCCa107" "AAAAb199" "DDDDc107");
+  EXPECT_EQ(sort(in, {"/L8", "/-1,4"}), "DDDDc107" "CCCCa107" "BBBBa150" "AAAAb199");
+}
+
+TEST_F(SortTest, EqualKeysKeepTheirInputOrder) {
+  EXPECT_EQ(sort("b1a1b2a2b3a3", {"/L2", "/+1,1"}), "a1a2a3b1b2b3");
+  EXPECT_EQ(sort("b1a1b2a2b3a3", {"/L2", "/-1,1"}), "b1b2b3a1a2a3");
+  EXPECT_EQ(sort("x 3\r\nx 1\r\nx 2\r\n", {"/+1,1"}), "x 3\r\nx 1\r\nx 2\r\n");
+}
+
+TEST_F(SortTest, TextLines) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"", ""},
+      {"\x1a", ""},
+      {"pear\r\napple\r\nfig\r\n", "apple\r\nfig\r\npear\r\n"},
+      {"pear\r\napple\r\nfig", "apple\r\nfig\r\npear\r\n"},   // last line gets its end
+      {"pear\napple\n", "apple\r\npear\r\n"},                  // LF lines come out CR LF
+      {"pear\r\napple\r\n\x1a\x00junk", "apple\r\npear\r\n"},  // Ctrl-Z ends the text
+  };
+  for (const auto& [in, out] : cases) {
+    SCOPED_TRACE(::testing::PrintToString(in));
+    EXPECT_EQ(sort(in, {"/+1,12/Q"}), out);
+  }
+}
+
+TEST_F(SortTest, KeyPastTheEndOfALineSortsShorterFirst) {
+  std::string in = "ab\r\nabc\r\n\r\na\r\nab \r\n";
+  EXPECT_EQ(sort(in, {"/+1,3"}), "\r\na\r\nab\r\nab \r\nabc\r\n");
+  EXPECT_EQ(sort(in, {"/-1,3"}), "abc\r\nab \r\nab\r\na\r\n\r\n");
+  // Lines wholly short of the key tie, and keep their order.
+  EXPECT_EQ(sort("b\r\na\r\nzz9\r\nzz1\r\n", {"/+3,1"}), "b\r\na\r\nzz1\r\nzz9\r\n");
+}
+
+// Random records through runs of a few hundred bytes and two-way merges, so
+// several merge passes run; the result must equal a stable sort in memory.
+TEST_F(SortTest, ExternalMergeEqualsAStableSortInMemory) {
+  std::mt19937 rng(42);
+  const SortLimits tiny{300, 2, 16};
+  for (bool text : {false, true}) {
+    SCOPED_TRACE(text ? "text" : "fixed");
+    std::vector<std::string> records;
+    std::string input;
+    for (int i = 0; i < 500; ++i) {
+      std::string r;
+      std::size_t len = text ? rng() % 8 : 6;
+      for (std::size_t j = 0; j < len; ++j) r += static_cast<char>("ab\x80\xff"[rng() % 4]);
+      if (!text) r += static_cast<char>('0' + i % 10);  // tie-breaker byte outside the keys
+      records.push_back(r);
+      input += text ? r + "\r\n" : r;
+    }
+    std::vector<SortKey> keys{{1, 2, true}, {0, 1, false}};
+    std::stable_sort(records.begin(), records.end(), [&](const std::string& a, const std::string& b) {
+      return compareRecords(a, b, keys) < 0;
+    });
+    std::string expected;
+    for (const std::string& r : records) expected += text ? r + "\r\n" : r;
+
+    SortSpec spec{text ? 0u : 7u, keys};
+    StringSource in(input);
+    StringSink out;
+    SortStats stats = sortStream(in, out, spec, dir, "IN", tiny);
+    EXPECT_EQ(out.text, expected);
+    EXPECT_EQ(stats.records, 500u);
+    EXPECT_GT(stats.passes, 2u);
+  }
+}
+
+TEST_F(SortTest, APartialRecordStopsTheSortAndLeavesNoScratchFiles) {
+  StringSource in(std::string(1000, 'a') + "xyz");
+  StringSink out;
+  SortSpec spec{4, {}};
+  EXPECT_THROW(sortStream(in, out, spec, dir, "IN", SortLimits{100, 2, 16}), SortError);
+}
+
+}  // namespace
+}  // namespace colat
