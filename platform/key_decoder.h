@@ -35,7 +35,7 @@ class KeyDecoder {
   };
   std::optional<Key> match(std::string_view bytes, std::size_t& used, bool& partial) const;
   std::vector<Entry> table_;
-  std::string utf8Pending_;
+  bool afterCr_ = false;  // an LF right after a CR belongs to the same Enter
 };
 
 // Code page 437 byte for a Unicode code point, when the code page has it.
