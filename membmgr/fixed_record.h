@@ -1,0 +1,88 @@
+#pragma once
+// A fixed-layout record of the host's files: exactly N bytes, with typed
+// access at byte offsets. Integers are little-endian and signed; text is
+// padded with blanks on the right and cut at its width; raw byte fields are
+// padded with zero bytes. Setters touch only their own bytes, so a record read
+// whole and written back whole keeps every byte that no field names.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "membmgr/mbf_single.h"
+
+namespace korven {
+
+template <std::size_t N>
+class FixedRecord {
+ public:
+  static constexpr std::size_t kLength = N;
+
+  FixedRecord() { bytes_.fill('\0'); }
+  // A shorter buffer is zero-padded, as a partial last record reads; a longer
+  // one is refused rather than cut, since cutting would lose bytes.
+  explicit FixedRecord(std::string_view bytes) {
+    if (bytes.size() > N) throw std::invalid_argument("record longer than its layout");
+    bytes_.fill('\0');
+    bytes.copy(bytes_.data(), bytes.size());
+  }
+
+  // The whole record, always N bytes: what is written back to the file.
+  std::string Bytes() const { return std::string(bytes_.data(), N); }
+  uint8_t ByteAt(std::size_t offset) const { return static_cast<uint8_t>(bytes_.at(offset)); }
+
+  friend bool operator==(const FixedRecord& a, const FixedRecord& b) { return a.bytes_ == b.bytes_; }
+
+ protected:
+  uint8_t u8(std::size_t off) const { return ByteAt(off); }
+  void setU8(std::size_t off, uint8_t v) { bytes_.at(off) = static_cast<char>(v); }
+
+  int16_t i16(std::size_t off) const {
+    return static_cast<int16_t>(static_cast<uint16_t>(u8(off) | (u8(off + 1) << 8)));
+  }
+  void setI16(std::size_t off, int16_t v) {
+    const auto u = static_cast<uint16_t>(v);
+    setU8(off, static_cast<uint8_t>(u & 0xFF));
+    setU8(off + 1, static_cast<uint8_t>(u >> 8));
+  }
+
+  int32_t i32(std::size_t off) const {
+    uint32_t u = 0;
+    for (int i = 3; i >= 0; --i) u = (u << 8) | u8(off + i);
+    return static_cast<int32_t>(u);
+  }
+  void setI32(std::size_t off, int32_t v) {
+    auto u = static_cast<uint32_t>(v);
+    for (int i = 0; i < 4; ++i, u >>= 8) setU8(off + i, static_cast<uint8_t>(u & 0xFF));
+  }
+
+  // Raw bytes: a text field as stored (padding included), a packed date, a mask.
+  std::string raw(std::size_t off, std::size_t width) const {
+    check(off, width);
+    return std::string(bytes_.data() + off, width);
+  }
+  void setPadded(std::size_t off, std::size_t width, std::string_view v, char pad) {
+    check(off, width);
+    for (std::size_t i = 0; i < width; ++i) bytes_[off + i] = i < v.size() ? v[i] : pad;
+  }
+  void setText(std::size_t off, std::size_t width, std::string_view v) { setPadded(off, width, v, ' '); }
+  void setRaw(std::size_t off, std::size_t width, std::string_view v) { setPadded(off, width, v, '\0'); }
+
+  float mbf(std::size_t off) const {
+    return MbfSingleToFloat({u8(off), u8(off + 1), u8(off + 2), u8(off + 3)});
+  }
+  void setMbf(std::size_t off, float v) {
+    const MbfBytes b = FloatToMbfSingle(v);
+    for (std::size_t i = 0; i < 4; ++i) setU8(off + i, b[i]);
+  }
+
+ private:
+  static void check(std::size_t off, std::size_t width) {
+    if (off > N || width > N - off) throw std::out_of_range("field outside the record");
+  }
+  std::array<char, N> bytes_;
+};
+
+}  // namespace korven
