@@ -1,0 +1,220 @@
+#include "catalog/catalog_records.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "lib/strings.h"
+
+namespace korven {
+namespace {
+
+using namespace std::string_literals;
+
+// Little-endian 16-bit word as two bytes, written out by hand in the tests.
+std::string Word(uint8_t lo, uint8_t hi) { return {static_cast<char>(lo), static_cast<char>(hi)}; }
+
+TEST(FixedRecord, TakesOnlyItsExactLength) {
+  EXPECT_THROW(DirIndexRecord(std::string(17, 'x')), std::invalid_argument);
+  EXPECT_THROW(DirIndexRecord(std::string(19, 'x')), std::invalid_argument);
+  std::string raw;
+  for (int i = 0; i < 18; ++i) raw += static_cast<char>(i * 15);  // NUL and high bytes too
+  EXPECT_EQ(DirIndexRecord(raw).Bytes(), raw);
+  EXPECT_EQ(DirIndexRecord().Bytes(), std::string(18, '\0'));
+}
+
+TEST(DirLineRecord, LayoutIsTheLineCutOrPaddedTo79) {
+  std::string longLine(100, 'x');
+  for (int i = 0; i < 100; ++i) longLine[i] = static_cast<char>('A' + i % 26);
+  EXPECT_EQ(DirLineRecord::FromLine(longLine).Bytes(), longLine.substr(0, 79));
+  EXPECT_EQ(DirLineRecord::FromLine("HEADER").Bytes(), "HEADER" + std::string(73, ' '));
+  EXPECT_EQ(DirLineRecord::FromLine("").Bytes(), std::string(79, ' '));
+}
+
+TEST(DirIndexRecord, LayoutPinnedByHand) {
+  // FileName 0-11, FirstRec 12-13, ExtraLines 14-15, Category 16-17.
+  const std::string raw = "FOO      ZIP"s + Word(0x34, 0x12) + Word(0xFF, 0x7F) + "UT";
+  DirIndexRecord r(raw);
+  EXPECT_EQ(r.FileName(), "FOO      ZIP");
+  EXPECT_EQ(r.FirstRec(), 0x1234);
+  EXPECT_EQ(r.ExtraLines(), 32767);
+  EXPECT_EQ(r.Category(), "UT");
+
+  DirIndexRecord built;
+  built.SetFileName("FOO      ZIP");
+  built.SetFirstRec(0x1234);
+  built.SetExtraLines(32767);
+  built.SetCategory("UT");
+  EXPECT_EQ(built.Bytes(), raw);
+
+  built.SetFileName("AB");  // short text is blank-padded, long text cut
+  built.SetCategory("XYZ");
+  EXPECT_EQ(built.Bytes().substr(0, 12), "AB          ");
+  EXPECT_EQ(built.Bytes().substr(16), "XY");
+}
+
+TEST(DirSortRecord, LayoutPinnedByHand) {
+  // The 18 bytes of an index record, then DateKey at 18-23.
+  const std::string index = "README  TXT "s + Word(0x03, 0x00) + Word(0x02, 0x00) + "??";
+  const std::string raw = index + "920105";
+  DirSortRecord r(raw);
+  EXPECT_EQ(r.FileName(), "README  TXT ");
+  EXPECT_EQ(r.FirstRec(), 3);
+  EXPECT_EQ(r.ExtraLines(), 2);
+  EXPECT_EQ(r.Category(), "??");
+  EXPECT_EQ(r.DateKey(), "920105");
+  EXPECT_EQ(r.IndexRecord().Bytes(), index);
+
+  r.SetExtraLines(-1);  // the builder patches the count in place
+  EXPECT_EQ(r.Bytes(), index.substr(0, 14) + Word(0xFF, 0xFF) + "??920105");
+}
+
+TEST(DirSortRecord, FromEntryLineTakesTheColumns) {
+  // Columns: name 1-12, size 14-20, date 22-29, category 31-32.
+  const std::string line = "FOO      ZIP   12345  1-05-92 UT A description";
+  DirSortRecord r = DirSortRecord::FromEntryLine(line, 7);
+  EXPECT_EQ(r.FileName(), "FOO      ZIP");
+  EXPECT_EQ(r.FirstRec(), 7);
+  EXPECT_EQ(r.ExtraLines(), 0);
+  EXPECT_EQ(r.Category(), "UT");
+  EXPECT_EQ(r.DateKey(), "920105");
+
+  // A line of 20 characters has no date and no category.
+  DirSortRecord shortLine = DirSortRecord::FromEntryLine("FOO      ZIP    1234", 3);
+  EXPECT_EQ(shortLine.Category(), "  ");
+  EXPECT_EQ(shortLine.DateKey(), "      ");
+  // A line cut inside the date keeps what it holds there.
+  EXPECT_EQ(EntryDateKey("FOO      ZIP   12345 12-3"), "-3123 ");
+}
+
+TEST(CatalogText, EntryColumns) {
+  const std::string line = "FOO      ZIP   12345 12-31-99 UT " + std::string(50, 'd');
+  EXPECT_EQ(EntryFileName(line), "FOO      ZIP");
+  EXPECT_EQ(EntryFileSize(line), "  12345");
+  EXPECT_EQ(EntryFileDate(line), "12-31-99");
+  EXPECT_EQ(EntryCategory(line), "UT");
+  EXPECT_EQ(EntryDescription(line), " " + std::string(46, 'd'));  // columns 33-79 only
+
+  EXPECT_EQ(EntryFileName("FOO"), "FOO         ");
+  EXPECT_EQ(EntryFileDate("FOO      ZIP   12345  5"), " 5      ");
+  EXPECT_EQ(EntryCategory("FOO      ZIP   12345 12-31-99 U"), "U ");
+  EXPECT_EQ(CatalogColumns("abc", 4, 3), "   ");
+}
+
+TEST(CatalogText, EntryAndContinuationLines) {
+  struct Case {
+    std::string line;
+    CatalogLineKind builder;
+    CatalogLineKind strict;
+  };
+  using K = CatalogLineKind;
+  const Case cases[] = {
+      {"", K::Empty, K::Empty},
+      {"FOO      ZIP", K::Entry, K::Entry},
+      {"!", K::Entry, K::Entry},
+      {"\xB0 high byte", K::Entry, K::Entry},
+      {" more text", K::Continuation, K::Continuation},
+      {"\tindented", K::Entry, K::Continuation},
+      {"\x01x", K::Entry, K::Continuation},
+      {"\0x"s, K::Entry, K::Continuation},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ClassifyCatalogLine(c.line), c.builder) << '"' << c.line << '"';
+    EXPECT_EQ(ClassifyCatalogLineStrict(c.line), c.strict) << '"' << c.line << '"';
+  }
+}
+
+TEST(RangeRecords, LayoutsPinnedByHand) {
+  // LetterRange: Letter 0, FirstIndex 1-2, LastIndex 3-4.
+  const std::string letter = "B"s + Word(0x03, 0x00) + Word(0x00, 0x01);
+  EXPECT_EQ(LetterRange("B", 3, 256).Bytes(), letter);
+  LetterRange l(letter);
+  EXPECT_EQ(l.Letter(), "B");
+  EXPECT_EQ(l.FirstIndex(), 3);
+  EXPECT_EQ(l.LastIndex(), 256);
+
+  // CategoryRange: Category 0-1, FirstIndex 2-3, LastIndex 4-5.
+  const std::string category = "  "s + Word(0x01, 0x00) + Word(0xFF, 0x7F);
+  EXPECT_EQ(CategoryRange("", 1, 32767).Bytes(), category);
+  CategoryRange c(category);
+  EXPECT_EQ(c.Category(), "  ");
+  EXPECT_EQ(c.FirstIndex(), 1);
+  EXPECT_EQ(c.LastIndex(), 32767);
+}
+
+TEST(FileHistRecord, LayoutPinnedByHand) {
+  // FileName 0-11, Downloads 12-13 (count - 32768), LastDownload 14-16.
+  const std::string raw = "FOO      ZIP"s + Word(0x05, 0x80) + "\x5C\x0C\x1F";
+  FileHistRecord r(raw);
+  EXPECT_EQ(r.FileName(), "FOO      ZIP");
+  EXPECT_EQ(r.StoredDownloads(), -32763);
+  EXPECT_EQ(r.Downloads(), 5);
+  EXPECT_EQ(r.LastDownload(), "\x5C\x0C\x1F");
+
+  FileHistRecord built;
+  built.SetFileName("FOO      ZIP");
+  built.SetDownloads(5);
+  built.SetLastDownload("\x5C\x0C\x1F");
+  EXPECT_EQ(built.Bytes(), raw);
+
+  EXPECT_EQ(FileHistRecord::Fresh("A           ").Bytes(),
+            "A           "s + Word(0x00, 0x80) + "\0\0\0"s);
+}
+
+TEST(FileHistRecord, DownloadCountIsBiased) {
+  struct Case {
+    uint8_t lo, hi;
+    int32_t count;
+  };
+  const Case cases[] = {{0x00, 0x80, 0},     {0x01, 0x80, 1},     {0x05, 0x80, 5},
+                        {0xFF, 0xFF, 32767}, {0x00, 0x00, 32768}, {0xFF, 0x7F, 65535}};
+  for (const Case& c : cases) {
+    const std::string raw = std::string(12, ' ') + Word(c.lo, c.hi) + "\0\0\0"s;
+    EXPECT_EQ(FileHistRecord(raw).Downloads(), c.count);
+    FileHistRecord r(raw);
+    r.SetDownloads(c.count);
+    EXPECT_EQ(r.Bytes(), raw) << c.count;
+  }
+  FileHistRecord r;
+  EXPECT_THROW(r.SetDownloads(65536), std::out_of_range);
+  EXPECT_THROW(r.SetDownloads(-1), std::out_of_range);
+  EXPECT_THROW(r.SetLastDownload("\x5C\x0C"), std::invalid_argument);
+}
+
+TEST(FoundNameRecord, LayoutIsTheLineCutOrPaddedTo12) {
+  EXPECT_EQ(FoundNameRecord::FromLine("FOO      ZIP and more").Bytes(), "FOO      ZIP");
+  EXPECT_EQ(FoundNameRecord::FromLine("README").Bytes(), "README      ");
+  EXPECT_EQ(FoundNameRecord("ABC      D  ").Name(), "ABC      D  ");
+}
+
+TEST(CatalogLists, PurgeListLinesGiveDosNames) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"FOO      ZIP", "FOO.ZIP"},
+      {"FOO.ZIP", "FOO.ZIP"},
+      {"FOO.ZIP     and a remark", "FOO.ZIP"},
+      {"  FOO.ZIP", "FOO.ZIP"},
+      {"README      ", "README"},
+      {"LONGNAME TX", "LONGNAME.TX"},
+      {"", ""},
+  };
+  for (const auto& [line, name] : cases) EXPECT_EQ(PurgeListFileName(line), name) << line;
+}
+
+TEST(CatalogLists, MissingListLinesRoundTripThroughTheReaders) {
+  // The checker writes the stored FileName; the pruning program keys it with
+  // DirName and the list deletion program turns it back into NAME.EXT.
+  const std::string line = MissingListLine(DirName("FOO.ZIP"));
+  EXPECT_EQ(line, "FOO      ZIP");
+  EXPECT_EQ(DirName(line), line);
+  EXPECT_EQ(PurgeListFileName(line), "FOO.ZIP");
+  EXPECT_EQ(MissingListLine("A"), "A           ");
+}
+
+TEST(CatalogLists, IntakeNoteForAMaskWithoutFiles) {
+  EXPECT_EQ(IntakeNoMatchLines("*.ARJ"),
+            (std::vector<std::string>{"", "No matching files found for mask \"*.ARJ\".", ""}));
+  EXPECT_EQ(kIntakeDescriptionLine.substr(0, 10), "         T");
+}
+
+}  // namespace
+}  // namespace korven
