@@ -148,6 +148,7 @@ std::string Console::readReply() {
     if (k.ch < 32) continue;
     if (wrapPending()) lineFeed();
     echo_.emplace_back(row() - 1, col() - 1);
+    reply += char(k.ch);
     putChar(k.ch);
   }
   echo_.clear();
@@ -203,7 +204,7 @@ std::vector<std::string> Console::input(const std::string& prompt,
     if (ok) {
       if (!keepCursor) newline();
       for (std::size_t i = 0; i < kinds.size(); ++i)
-        if (kinds[i] == ItemKind::Number && items[i].empty()) items[i] = "0";
+        if (kinds[i] == ItemKind::Number && items[i].empty()) items[i].assign(1, '0');
       return items;
     }
     newline();

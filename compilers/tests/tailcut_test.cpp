@@ -1,0 +1,50 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "testkit/board.h"
+#include "testkit/exec.h"
+
+int run_tailcut(pc::Machine&, const std::vector<std::string>&);
+
+namespace {
+
+std::string filter(const std::string& input, int* code = nullptr) {
+  testkit::Board board;
+  testkit::Session s(board);
+  std::istringstream in(input);
+  std::ostringstream out;
+  s.m().in = &in;
+  s.m().out = &out;
+  const int c = s.run(run_tailcut);
+  if (code) *code = c;
+  return out.str();
+}
+
+TEST(TailCut, DropsEveryEndOfFileMark) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"", ""},
+      {std::string(5, '\x1A'), ""},
+      {"ab\x1A" "cd\r\n\x1A", "abcd\r\n"},
+      {std::string("a\0b\r\n", 5), std::string("a\0b\r\n", 5)},
+  };
+  for (const auto& [in, out] : cases) {
+    int code = -1;
+    EXPECT_EQ(filter(in, &code), out);
+    EXPECT_EQ(code, 0);
+  }
+  std::string big;
+  for (int i = 0; i < 5000; ++i) big += char(i % 251 == 26 ? 'x' : i % 251);
+  EXPECT_EQ(filter(big), big);
+}
+
+TEST(TailCut, IsAFilterBetweenItsStandardInputAndOutput) {
+  testkit::Board board;
+  const auto r = testkit::runExecutable("tailcut", {}, board.dir(), "one\x1A\r\ntwo\x1A\x1A");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "one\r\ntwo");  // data only: no screen follows it
+  EXPECT_NE(r.err.find("TailCut"), std::string::npos);
+  EXPECT_EQ(r.err.substr(r.err.size() - 2), "\r\n");
+}
+
+}  // namespace

@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include "platform/machine.h"
+#include "testkit/board.h"
+#include "testkit/screen.h"
+
+using testkit::attrAt;
+using testkit::rowText;
+
+namespace {
+
+struct ConsoleTest : ::testing::Test {
+  testkit::Board board;
+  testkit::Session s{board};
+  pc::Console& con = s.m().con;
+};
+
+TEST_F(ConsoleTest, ColoursMakeTheAttribute) {
+  con.color(14, 1);
+  EXPECT_EQ(con.attr(), 0x1E);
+  con.color(30, 1);  // blinking yellow
+  EXPECT_EQ(con.attr(), 0x9E);
+  con.color(7, 9);  // a bright background sets bit 7
+  EXPECT_EQ(con.attr(), 0x97);
+}
+
+TEST_F(ConsoleTest, ColumnEightyWaitsForTheNextCharacter) {
+  con.locate(3, 75);
+  con.print("ABCDEF");  // F lands on column 80
+  EXPECT_EQ(testkit::cursor(s.m()).row, 3);
+  EXPECT_EQ(testkit::cursor(s.m()).col, 80);
+  con.newline();  // the waiting wrap is the line end: no blank row
+  con.print("x");
+  EXPECT_EQ(rowText(s.m(), 4), "x");
+  con.locate(5, 80);
+  con.print("Y");
+  con.print("Z");  // wraps now
+  EXPECT_EQ(rowText(s.m(), 6), "Z");
+}
+
+TEST_F(ConsoleTest, ImmediateWrapLeavesABlankRowAfterAFullLine) {
+  con.setImmediateWrap(true);
+  con.locate(3, 1);
+  con.print(std::string(80, '-'));
+  con.newline();
+  con.print("after");
+  EXPECT_EQ(rowText(s.m(), 4), "");
+  EXPECT_EQ(rowText(s.m(), 5), "after");
+}
+
+TEST_F(ConsoleTest, OutputPastRow25ScrollsTheWholeScreen) {
+  con.color(7, 1);
+  con.cls();
+  con.print("title");
+  con.locate(25, 1);
+  con.print("last");
+  con.newline();
+  EXPECT_EQ(rowText(s.m(), 24), "last");
+  EXPECT_EQ(rowText(s.m(), 25), "");
+  EXPECT_EQ(attrAt(s.m(), 25, 1), 0x17);
+  EXPECT_EQ(rowText(s.m(), 1), "");  // the title scrolled away
+  con.locate(25, 80);
+  con.print("A");
+  con.print("B");  // the waiting wrap on row 25 scrolls too
+  EXPECT_EQ(rowText(s.m(), 25), "B");
+  EXPECT_EQ(testkit::cursor(s.m()).row, 25);
+}
+
+TEST_F(ConsoleTest, NumbersAndZones) {
+  con.printItem(int64_t(5));
+  con.printItem(int64_t(-12));
+  con.zone();
+  con.print("z");
+  EXPECT_EQ(rowText(s.m(), 1), " 5 -12        z");
+  con.locate(2, 71);
+  con.zone();
+  EXPECT_EQ(testkit::cursor(s.m()).row, 3);
+  EXPECT_EQ(testkit::cursor(s.m()).col, 1);
+}
+
+TEST_F(ConsoleTest, ALineEndWritesNothingAndTheBellWritesNoCell) {
+  con.print("keep this text");
+  con.locate(1, 1);
+  con.print(std::string("ab\x07", 3));
+  con.newline();
+  EXPECT_EQ(rowText(s.m(), 1), "abep this text");
+  EXPECT_EQ(s.m().speaker.beeps(), 1);
+}
+
+TEST_F(ConsoleTest, ControlBytesAreShownAsGlyphs) {
+  con.print(std::string("\x01\x0D\x0A", 3));
+  EXPECT_EQ(testkit::cells(s.m(), 1, 1, 3), std::string("\x01\x0D\x0A", 3));
+}
+
+TEST(ConsoleInput, ItemsQuotesAndRetries) {
+  testkit::Board board;
+  testkit::Session s(board, "abc{Enter} 12 , \"x,y\" {Enter}{Enter}");
+  pc::Console& con = s.m().con;
+  // A non-number is asked again; then two items, the quoted one holding a comma.
+  auto items = con.input("N? ", {pc::ItemKind::Number, pc::ItemKind::Text});
+  ASSERT_EQ(items.size(), 2u);
+  EXPECT_EQ(items[0], "12");
+  EXPECT_EQ(items[1], "x,y");
+  EXPECT_EQ(rowText(s.m(), 1), "N? abc");
+  EXPECT_EQ(rowText(s.m(), 2), "?Redo from start");
+  EXPECT_EQ(rowText(s.m(), 3), "N?  12 , \"x,y\"");
+  // An empty reply is 0.
+  EXPECT_EQ(con.inputNumber("Again "), 0.0);
+  EXPECT_EQ(testkit::cursor(s.m()).row, 5);
+}
+
+TEST(ConsoleInput, BackspaceAndKeepCursor) {
+  testkit::Board board;
+  testkit::Session s(board, "abX{Backspace}c{Enter}");
+  pc::Console& con = s.m().con;
+  EXPECT_EQ(con.inputText("> ", true), "abc");
+  EXPECT_EQ(rowText(s.m(), 1), "> abc");
+  EXPECT_EQ(testkit::cursor(s.m()).col, 6);
+  EXPECT_EQ(testkit::cursor(s.m()).row, 1);
+}
+
+TEST(ConsoleInput, OneKeyReadsGiveExtendedKeysAsTwoCharacters) {
+  testkit::Board board;
+  testkit::Session s(board, "y{F1}");
+  EXPECT_EQ(s.m().con.readKeyChars(), "y");
+  EXPECT_EQ(s.m().con.readKeyChars(), std::string("\0;", 2));
+  EXPECT_THROW(s.m().con.readKeyChars(), pc::InputEnded);
+}
+
+}  // namespace
