@@ -3,6 +3,7 @@
 // beside its target and renamed into place, so a failed sort leaves an older
 // output whole and no partial one. The input is only read, in shared mode, so
 // that a host node holding it open is not refused meanwhile.
+#include <cctype>
 #include <new>
 #include <ostream>
 #include <string>
@@ -30,22 +31,27 @@ colat::SortStats sortFile(pc::Machine& m, const colat::ColatCommand& cmd) {
   if (!in) throw pc::FileFault{error, cmd.input, "open"};
   colat::DosFileSource source(*in, cmd.input);
 
+  // Scratch runs go beside the output, where its space is.
   pc::Dos::Resolved target = m.dos.resolve(cmd.output);
-  if (target.error != pc::doserr::None && target.error != pc::doserr::FileNotFound)
-    throw pc::FileFault{target.error, cmd.output, "create"};
-  const std::string scratchDir = directoryOf(target.path.empty() ? m.dos.linuxCwd() + "/x"
-                                                                 : target.path);
-  if (target.device != pc::Device::None) {
-    std::unique_ptr<pc::DosFile> out = m.dos.create(cmd.output, pc::Share::Shared, error);
-    if (!out) throw pc::FileFault{error, cmd.output, "create"};
-    colat::DosFileSink sink(*out, cmd.output);
-    return colat::sortStream(source, sink, cmd.spec, scratchDir, cmd.input);
-  }
+  const std::string scratchDir =
+      target.path.empty() ? m.dos.linuxCwd() : directoryOf(target.path);
   pc::ReplacingWriter writer(m.dos, cmd.output);
   colat::ReplacingSink sink(writer);
   colat::SortStats stats = colat::sortStream(source, sink, cmd.spec, scratchDir, cmd.input);
   writer.commit();
   return stats;
+}
+
+// Messages read as sentences after the program's name.
+std::string sentence(std::string text) {
+  if (!text.empty()) text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+  if (!text.empty() && text.back() != '.') text += '.';
+  return text;
+}
+
+int failed(pc::Machine& m, const std::string& reason, const std::string& output) {
+  *m.err << "COLAT: " << sentence(reason) << " " << output << " was not written.\n";
+  return SortFailed;
 }
 
 }  // namespace
@@ -55,7 +61,7 @@ int run_colat(pc::Machine& m, const std::vector<std::string>& args) {
   try {
     cmd = colat::parseColatCommand(args);
   } catch (const colat::SortError& e) {
-    *m.err << "COLAT: " << e.what() << "\n" << colat::UsageText << "\n";
+    *m.err << "COLAT: " << sentence(e.what()) << "\n" << colat::UsageText << "\n";
     return BadCommand;
   }
   try {
@@ -64,14 +70,11 @@ int run_colat(pc::Machine& m, const std::vector<std::string>& args) {
       *m.out << "COLAT: " << stats.records << (stats.records == 1 ? " record" : " records")
              << " of " << cmd.input << " sorted into " << cmd.output << ".\n";
   } catch (const colat::SortError& e) {
-    *m.err << "COLAT: " << e.what() << "; " << cmd.output << " not written.\n";
-    return SortFailed;
+    return failed(m, e.what(), cmd.output);
   } catch (const pc::FileFault& f) {
-    *m.err << "COLAT: " << f.message() << "; " << cmd.output << " not written.\n";
-    return SortFailed;
+    return failed(m, f.message(), cmd.output);
   } catch (const std::bad_alloc&) {
-    *m.err << "COLAT: not enough memory; " << cmd.output << " not written.\n";
-    return SortFailed;
+    return failed(m, "Not enough memory", cmd.output);
   }
   m.out->flush();
   return 0;

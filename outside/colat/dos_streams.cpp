@@ -8,14 +8,4 @@ std::size_t DosFileSource::read(char* buf, std::size_t n) {
   return got;
 }
 
-void DosFileSink::write(const char* data, std::size_t n) {
-  while (n > 0) {
-    std::size_t put = 0;
-    int error = file_.write(data, n, put);
-    if (error || put == 0) throw pc::FileFault{error ? error : pc::doserr::DiskFull, name_, "write"};
-    data += put;
-    n -= put;
-  }
-}
-
 }  // namespace colat

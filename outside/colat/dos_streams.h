@@ -18,16 +18,6 @@ class DosFileSource : public ByteSource {
   std::string name_;
 };
 
-class DosFileSink : public ByteSink {
- public:
-  DosFileSink(pc::DosFile& file, std::string name) : file_(file), name_(std::move(name)) {}
-  void write(const char* data, std::size_t n) override;
-
- private:
-  pc::DosFile& file_;
-  std::string name_;
-};
-
 class ReplacingSink : public ByteSink {
  public:
   explicit ReplacingSink(pc::ReplacingWriter& writer) : writer_(writer) {}

@@ -11,11 +11,23 @@
 namespace colat {
 namespace {
 
-// One record of a run in memory: its place in the arena.
+// One record of a run in memory: its place in the arena, and the first
+// bytes of its first key, big-endian and padded with zero bytes. Padding
+// never decides wrongly (a missing byte is below every byte, a zero pad below
+// or equal), so unequal prefixes settle a comparison without the arena.
 struct Entry {
   std::size_t offset;
   std::size_t length;
+  std::uint64_t prefix;
 };
+
+std::uint64_t keyPrefix(std::string_view record, const SortKey& key) {
+  std::string_view bytes = keyBytes(record, key);
+  std::uint64_t prefix = 0;
+  for (std::size_t i = 0; i < 8; ++i)
+    prefix = prefix << 8 | (i < bytes.size() ? static_cast<unsigned char>(bytes[i]) : 0u);
+  return prefix;
+}
 // What an entry costs beyond its bytes: itself and stable_sort's buffer.
 constexpr std::size_t EntryCost = sizeof(Entry) + sizeof(Entry) / 2 + 1;
 
@@ -27,6 +39,7 @@ class Sorter {
     outFraming_ = fixed_ ? Framing::Fixed : Framing::DosText;
     runFraming_ = fixed_ ? Framing::Fixed : Framing::RunText;
     if (limits_.fanIn < 2) limits_.fanIn = 2;
+    if (!spec.keys.empty()) firstKey_ = spec.keys.front();
     // Address space only: pages are touched as records arrive.
     arena_.reserve(limits_.runBytes);
   }
@@ -38,7 +51,7 @@ class Sorter {
     while (reader.next(record)) {
       ++stats_.records;
       if (!entries_.empty() && used() + record.size() + EntryCost > limits_.runBytes) spill();
-      entries_.push_back(Entry{arena_.size(), record.size()});
+      entries_.push_back(Entry{arena_.size(), record.size(), keyPrefix(record, firstKey_)});
       arena_.insert(arena_.end(), record.begin(), record.end());
     }
     BufferedSink out(output, limits_.ioBuffer);
@@ -47,6 +60,9 @@ class Sorter {
       for (const Entry& e : entries_) writeRecord(out, view(e), outFraming_);
     } else {
       spill();
+      // The merge buffers take the run's memory.
+      std::vector<char>().swap(arena_);
+      std::vector<Entry>().swap(entries_);
       mergeAll(out);
     }
     out.flush();
@@ -61,7 +77,9 @@ class Sorter {
   }
 
   void sortRun() {
-    std::stable_sort(entries_.begin(), entries_.end(), [this](const Entry& a, const Entry& b) {
+    const bool descending = firstKey_.descending;
+    std::stable_sort(entries_.begin(), entries_.end(), [&](const Entry& a, const Entry& b) {
+      if (a.prefix != b.prefix) return descending ? a.prefix > b.prefix : a.prefix < b.prefix;
       return compareRecords(view(a), view(b), spec_.keys) < 0;
     });
   }
@@ -140,6 +158,7 @@ class Sorter {
   const SortSpec& spec_;
   std::string dir_;
   SortLimits limits_;
+  SortKey firstKey_;  // the whole record when no key is given
   bool fixed_;
   Framing outFraming_, runFraming_;
   std::vector<char> arena_;

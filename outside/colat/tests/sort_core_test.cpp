@@ -263,6 +263,16 @@ TEST_F(SortTest, KeyPastTheEndOfALineSortsShorterFirst) {
   EXPECT_EQ(sort("b\r\na\r\nzz9\r\nzz1\r\n", {"/+3,1"}), "b\r\na\r\nzz1\r\nzz9\r\n");
 }
 
+// The in-memory sort settles most comparisons on the first eight key bytes;
+// these records agree there.
+TEST_F(SortTest, RecordsAlikeInTheirFirstKeyBytesCompareInFull) {
+  using namespace std::string_literals;
+  EXPECT_EQ(sort("aaaaaaaaaB\r\naaaaaaaaaA\r\n", {"/+1,12"}), "aaaaaaaaaA\r\naaaaaaaaaB\r\n");
+  EXPECT_EQ(sort("a\0\r\na\r\n"s, {"/+1,3"}), "a\r\na\0\r\n"s);    // missing below NUL
+  EXPECT_EQ(sort("a\r\na\0\r\n"s, {"/-1,3"}), "a\0\r\na\r\n"s);
+  EXPECT_EQ(sort("xxxxxxxx2xxxxxxxx1"s, {"/L9", "/-1,9"}), "xxxxxxxx2xxxxxxxx1"s);
+}
+
 // Random records through runs of a few hundred bytes and two-way merges, so
 // several merge passes run; the result must equal a stable sort in memory.
 TEST_F(SortTest, ExternalMergeEqualsAStableSortInMemory) {

@@ -1,0 +1,70 @@
+// Starting the sort tool through the machine's command interpreter, with
+// the command lines the programs issue.
+#include "lib/sort_tool.h"
+
+#include <gtest/gtest.h>
+
+#include "testkit/board.h"
+
+namespace {
+
+// An 18-byte catalogue index record: name (12), first record, extra lines, category.
+std::string indexRecord(const std::string& name, char first, const std::string& category) {
+  std::string r = name;
+  r.resize(12, ' ');
+  return r + std::string{first, '\0', '\0', '\0'} + category;
+}
+
+TEST(SortTool, CommandLinesAreTheProgramsOwn) {
+  const std::pair<std::string, std::string> lines[] = {
+      {korven::ColatUsersSortCommand("C:\\TAVRIN\\"),
+       "COLAT C:\\TAVRIN\\USERS C:\\TAVRIN\\USERS.SRT /L512 /+1,31 /Q"},
+      {korven::ColatUsersSortCommand(""), "COLAT USERS USERS.SRT /L512 /+1,31 /Q"},
+      {std::string(korven::ColatCatalogueByDate), "COLAT DIR.TMP DIRSRT.TMP /L24 /-19,6 /+1,12 /Q"},
+      {std::string(korven::ColatCatalogueByName), "COLAT SRTDIR.IND DIR.IND /L18 /+1,12 /Q"},
+      {std::string(korven::ColatCatalogueByCategory),
+       "COLAT SRTDIR.IND SRTCATS.IND /L18 /+17,2 /+1,12 /Q"},
+      {std::string(korven::ColatCheckerNames), "COLAT TEMPDIR.$$1 TEMPDIR.$$2 /+1,12/Q>NUL"},
+      {korven::ColatHelpIndexSortCommand("HELP.IND"), "COLAT HELP.IND $$$$$$$$.TMP /L24 /+1,20 /Q"},
+  };
+  for (const auto& [built, expected] : lines) EXPECT_EQ(built, expected);
+}
+
+TEST(SortTool, RunsTheSortInTheMachinesCurrentDirectory) {
+  testkit::Board board;
+  const std::string b = indexRecord("B.ZIP", 1, "02"), a = indexRecord("A.ZIP", 2, "01");
+  board.write("DATA/srtdir.ind", b + a);
+  testkit::Session s(board);
+  ASSERT_EQ(s.m().dos.changeDir("DATA"), 0);
+  EXPECT_TRUE(korven::RunColat(s.m(), std::string(korven::ColatCatalogueByName)));
+  EXPECT_EQ(board.read("DATA/DIR.IND"), a + b);
+  EXPECT_FALSE(board.exists("DIR.IND"));
+}
+
+TEST(SortTool, DollarSignsAndTheNullDeviceReachTheToolAsWritten) {
+  testkit::Board board;
+  board.write("TEMPDIR.$$1", "ZED     ZIP\r\nALPHA   ZIP\r\n");
+  testkit::Session s(board);
+  EXPECT_TRUE(korven::RunColat(s.m(), std::string(korven::ColatCheckerNames)));
+  EXPECT_EQ(board.read("TEMPDIR.$$2"), "ALPHA   ZIP\r\nZED     ZIP\r\n");
+  EXPECT_EQ(board.read("TEMPDIR.$$1"), "ZED     ZIP\r\nALPHA   ZIP\r\n");
+  EXPECT_FALSE(board.exists("NUL"));
+}
+
+TEST(SortTool, AFailedSortStillRanAMissingToolDidNot) {
+  testkit::Board board;
+  {
+    // No input: the tool runs and fails; the caller goes by the missing output.
+    testkit::Session s(board);
+    EXPECT_TRUE(korven::RunColat(s.m(), korven::ColatHelpIndexSortCommand("HELP.IND")));
+    EXPECT_FALSE(board.exists("$$$$$$$$.TMP"));
+  }
+  board.write("SRTDIR.IND", indexRecord("A.ZIP", 1, "01"));
+  pc::MachineOptions o = board.options();
+  o.suiteBinDir = board.path("no-programs-here");
+  pc::Machine bare(o);
+  EXPECT_FALSE(korven::RunColat(bare, std::string(korven::ColatCatalogueByName)));
+  EXPECT_FALSE(board.exists("DIR.IND"));
+}
+
+}  // namespace
