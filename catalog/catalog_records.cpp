@@ -53,7 +53,7 @@ std::string EntryDateKey(std::string_view line) {
 
 DirLineRecord DirLineRecord::FromLine(std::string_view line) {
   DirLineRecord r;
-  r.SetText(0, kSize, line);
+  r.setText(0, kLength, line);
   return r;
 }
 
@@ -83,7 +83,7 @@ FileHistRecord FileHistRecord::Fresh(std::string_view fileName) {
   FileHistRecord r;
   r.SetFileName(fileName);
   r.SetDownloads(0);
-  r.SetRaw(14, 3, {}, '\0');
+  r.setRaw(14, 3, {});
   return r;
 }
 
@@ -95,12 +95,12 @@ void FileHistRecord::SetDownloads(int32_t count) {
 
 void FileHistRecord::SetLastDownload(std::string_view packed) {
   if (packed.size() != 3) throw std::invalid_argument("a packed date is three bytes");
-  SetRaw(14, 3, packed, '\0');
+  setRaw(14, 3, packed);
 }
 
 FoundNameRecord FoundNameRecord::FromLine(std::string_view line) {
   FoundNameRecord r;
-  r.SetText(0, kSize, line);
+  r.setText(0, kLength, line);
   return r;
 }
 

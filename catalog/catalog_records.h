@@ -4,88 +4,15 @@
 // of FILEHIST.RND and of the checker's found-name file, and the lines of the
 // lists that the catalogue tools hand to one another. Layouts only: reading
 // and writing the files is the record files' job.
-#include <array>
 #include <cstddef>
 #include <cstdint>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "membmgr/fixed_record.h"
+
 namespace korven {
-
-// A fixed-length record held as its exact bytes. Fields are read and written
-// at their offsets (little-endian signed integers, blank-padded text), so the
-// bytes that no field names come through a read-change-write unchanged.
-template <std::size_t N>
-class FixedRecord {
- public:
-  static constexpr std::size_t kSize = N;
-
-  // All zero bytes, as a read past the end of a record file gives.
-  FixedRecord() = default;
-  // The record's bytes as read; anything but exactly N bytes is refused with
-  // std::invalid_argument, since a short or long buffer means a wrong layout.
-  explicit FixedRecord(std::string_view raw) {
-    if (raw.size() != N)
-      throw std::invalid_argument("record of " + std::to_string(N) + " bytes expected, got " +
-                                  std::to_string(raw.size()));
-    for (std::size_t i = 0; i < N; ++i) bytes_[i] = static_cast<uint8_t>(raw[i]);
-  }
-
-  std::string Bytes() const { return std::string(bytes_.begin(), bytes_.end()); }
-  bool operator==(const FixedRecord&) const = default;
-
- protected:
-  uint8_t ByteAt(std::size_t off) const { return bytes_[Span(off, 1)]; }
-  void SetByte(std::size_t off, uint8_t v) { bytes_[Span(off, 1)] = v; }
-
-  int16_t Int16At(std::size_t off) const {
-    std::size_t o = Span(off, 2);
-    return static_cast<int16_t>(static_cast<uint16_t>(bytes_[o] | bytes_[o + 1] << 8));
-  }
-  void SetInt16(std::size_t off, int16_t v) {
-    std::size_t o = Span(off, 2);
-    auto u = static_cast<uint16_t>(v);
-    bytes_[o] = static_cast<uint8_t>(u);
-    bytes_[o + 1] = static_cast<uint8_t>(u >> 8);
-  }
-
-  int32_t Int32At(std::size_t off) const {
-    std::size_t o = Span(off, 4);
-    uint32_t u = 0;
-    for (int i = 3; i >= 0; --i) u = u << 8 | bytes_[o + i];
-    return static_cast<int32_t>(u);
-  }
-  void SetInt32(std::size_t off, int32_t v) {
-    std::size_t o = Span(off, 4);
-    auto u = static_cast<uint32_t>(v);
-    for (int i = 0; i < 4; ++i) bytes_[o + i] = static_cast<uint8_t>(u >> (8 * i));
-  }
-
-  // The field's bytes as stored, padding included.
-  std::string TextAt(std::size_t off, std::size_t width) const {
-    std::size_t o = Span(off, width);
-    return std::string(bytes_.begin() + o, bytes_.begin() + o + width);
-  }
-  // Left-justified: padded with blanks, or cut to the width.
-  void SetText(std::size_t off, std::size_t width, std::string_view v) {
-    SetRaw(off, width, v, ' ');
-  }
-  // Exactly as given, the rest of the field filled with fill.
-  void SetRaw(std::size_t off, std::size_t width, std::string_view v, char fill) {
-    std::size_t o = Span(off, width);
-    for (std::size_t i = 0; i < width; ++i)
-      bytes_[o + i] = static_cast<uint8_t>(i < v.size() ? v[i] : fill);
-  }
-
- private:
-  static std::size_t Span(std::size_t off, std::size_t width) {
-    if (off > N || width > N - off) throw std::out_of_range("field outside the record");
-    return off;
-  }
-  std::array<uint8_t, N> bytes_{};
-};
 
 // ---- File names shared by several tools ---------------------------------
 
@@ -133,7 +60,7 @@ class DirLineRecord : public FixedRecord<79> {
  public:
   using FixedRecord::FixedRecord;
   static DirLineRecord FromLine(std::string_view line);
-  std::string Text() const { return TextAt(0, kSize); }
+  std::string Text() const { return raw(0, kLength); }
 };
 
 // The 18 bytes that open both the index record and the builder's sort record.
@@ -142,16 +69,16 @@ class DirIndexFields : public FixedRecord<N> {
  public:
   using FixedRecord<N>::FixedRecord;
   // Columns 1-12 of the entry line as typed: the key of the name order.
-  std::string FileName() const { return this->TextAt(0, 12); }
-  void SetFileName(std::string_view v) { this->SetText(0, 12, v); }
+  std::string FileName() const { return this->raw(0, 12); }
+  void SetFileName(std::string_view v) { this->setText(0, 12, v); }
   // DIR.RND record of the entry line.
-  int16_t FirstRec() const { return this->Int16At(12); }
-  void SetFirstRec(int16_t v) { this->SetInt16(12, v); }
+  int16_t FirstRec() const { return this->i16(12); }
+  void SetFirstRec(int16_t v) { this->setI16(12, v); }
   // Continuation lines in DIR.RND records FirstRec+1 .. FirstRec+ExtraLines.
-  int16_t ExtraLines() const { return this->Int16At(14); }
-  void SetExtraLines(int16_t v) { this->SetInt16(14, v); }
-  std::string Category() const { return this->TextAt(16, 2); }
-  void SetCategory(std::string_view v) { this->SetText(16, 2, v); }
+  int16_t ExtraLines() const { return this->i16(14); }
+  void SetExtraLines(int16_t v) { this->setI16(14, v); }
+  std::string Category() const { return this->raw(16, 2); }
+  void SetCategory(std::string_view v) { this->setText(16, 2, v); }
 };
 
 // SRTDIR.IND, DIR.IND and SRTCATS.IND.
@@ -167,8 +94,8 @@ class DirSortRecord : public DirIndexFields<24> {
   // The record of an entry line about to be stored as DIR.RND record
   // firstRec: no continuation lines yet.
   static DirSortRecord FromEntryLine(std::string_view line, int16_t firstRec);
-  std::string DateKey() const { return TextAt(18, 6); }
-  void SetDateKey(std::string_view v) { SetText(18, 6, v); }
+  std::string DateKey() const { return raw(18, 6); }
+  void SetDateKey(std::string_view v) { setText(18, 6, v); }
   // Its first 18 bytes, as SRTDIR.IND takes them.
   DirIndexRecord IndexRecord() const { return DirIndexRecord(Bytes().substr(0, 18)); }
 };
@@ -179,12 +106,12 @@ class LetterRange : public FixedRecord<5> {
   using FixedRecord::FixedRecord;
   LetterRange() = default;
   LetterRange(std::string_view letter, int16_t firstIndex, int16_t lastIndex);
-  std::string Letter() const { return TextAt(0, 1); }
-  void SetLetter(std::string_view v) { SetText(0, 1, v); }
-  int16_t FirstIndex() const { return Int16At(1); }
-  void SetFirstIndex(int16_t v) { SetInt16(1, v); }
-  int16_t LastIndex() const { return Int16At(3); }  // inclusive
-  void SetLastIndex(int16_t v) { SetInt16(3, v); }
+  std::string Letter() const { return raw(0, 1); }
+  void SetLetter(std::string_view v) { setText(0, 1, v); }
+  int16_t FirstIndex() const { return i16(1); }
+  void SetFirstIndex(int16_t v) { setI16(1, v); }
+  int16_t LastIndex() const { return i16(3); }  // inclusive
+  void SetLastIndex(int16_t v) { setI16(3, v); }
 };
 
 // CATINDEX.IND: a run of SRTCATS.IND records of one Category.
@@ -193,12 +120,12 @@ class CategoryRange : public FixedRecord<6> {
   using FixedRecord::FixedRecord;
   CategoryRange() = default;
   CategoryRange(std::string_view category, int16_t firstIndex, int16_t lastIndex);
-  std::string Category() const { return TextAt(0, 2); }
-  void SetCategory(std::string_view v) { SetText(0, 2, v); }
-  int16_t FirstIndex() const { return Int16At(2); }
-  void SetFirstIndex(int16_t v) { SetInt16(2, v); }
-  int16_t LastIndex() const { return Int16At(4); }  // inclusive
-  void SetLastIndex(int16_t v) { SetInt16(4, v); }
+  std::string Category() const { return raw(0, 2); }
+  void SetCategory(std::string_view v) { setText(0, 2, v); }
+  int16_t FirstIndex() const { return i16(2); }
+  void SetFirstIndex(int16_t v) { setI16(2, v); }
+  int16_t LastIndex() const { return i16(4); }  // inclusive
+  void SetLastIndex(int16_t v) { setI16(4, v); }
 };
 
 // FILEHIST.RND: the download history of one listed file. The count is
@@ -211,16 +138,16 @@ class FileHistRecord : public FixedRecord<17> {
   // A file with no downloads yet: count 0, no date.
   static FileHistRecord Fresh(std::string_view fileName);
 
-  std::string FileName() const { return TextAt(0, 12); }
-  void SetFileName(std::string_view v) { SetText(0, 12, v); }
+  std::string FileName() const { return raw(0, 12); }
+  void SetFileName(std::string_view v) { setText(0, 12, v); }
   // The stored word: 8000h (-32768) for 0 downloads, 7FFFh for 65535.
-  int16_t StoredDownloads() const { return Int16At(12); }
-  void SetStoredDownloads(int16_t v) { SetInt16(12, v); }
+  int16_t StoredDownloads() const { return i16(12); }
+  void SetStoredDownloads(int16_t v) { setI16(12, v); }
   int32_t Downloads() const { return StoredDownloads() + 32768; }
   // A count outside 0..65535 cannot be stored: std::out_of_range.
   void SetDownloads(int32_t count);
   // Packed date [year mod 100][month][day]; three zero bytes = never.
-  std::string LastDownload() const { return TextAt(14, 3); }
+  std::string LastDownload() const { return raw(14, 3); }
   // Exactly three bytes, else std::invalid_argument.
   void SetLastDownload(std::string_view packed);
 };
@@ -231,7 +158,7 @@ class FoundNameRecord : public FixedRecord<12> {
   using FixedRecord::FixedRecord;
   // A line of the sorted name list, blank-padded or cut to 12.
   static FoundNameRecord FromLine(std::string_view line);
-  std::string Name() const { return TextAt(0, kSize); }
+  std::string Name() const { return raw(0, kLength); }
 };
 
 // ---- Lists exchanged between the tools --------------------------------------

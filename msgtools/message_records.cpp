@@ -30,16 +30,16 @@ std::size_t MessageHeader::ReplyOffset(int j) {
 }
 
 std::string PktTidyEntry::BaseDir() const {
-  std::string field = TextAt(0, kBaseDirField);
+  std::string field = raw(0, kBaseDirField);
   return field.substr(0, field.find('\0'));
 }
 
 void PktTidyEntry::SetBaseDir(std::string_view dir) {
-  SetRaw(0, kBaseDirField, dir.substr(0, kBaseDirField - 1), '\0');
+  setRaw(0, kBaseDirField, dir.substr(0, kBaseDirField - 1));
 }
 
 bool PktTidyEntry::BaseDirFits() const {
-  return TextAt(0, kMaxBaseDirLength + 1).find('\0') != std::string::npos;
+  return raw(0, kMaxBaseDirLength + 1).find('\0') != std::string::npos;
 }
 
 std::string PktTidyFaultText(PktTidyFault fault) {
@@ -65,14 +65,14 @@ PktTidyFault PktTidyControl::Parse(std::string_view file, PktTidyControl& out) {
   if (count < 0 || count > kMaxEntries) return PktTidyFault::BadEntryCount;
   if (nameLength < 0 || nameLength > kMaxNameLength) return PktTidyFault::BadNameLength;
   const std::size_t entriesAt = kHeadSize + static_cast<std::size_t>(nameLength);
-  if (file.size() < entriesAt + static_cast<std::size_t>(count) * PktTidyEntry::kSize)
+  if (file.size() < entriesAt + static_cast<std::size_t>(count) * PktTidyEntry::kLength)
     return PktTidyFault::Truncated;
 
   PktTidyControl parsed;
   parsed.target_ = Word(file, 2);
   parsed.fileName_ = std::string(file.substr(kHeadSize, nameLength));
   for (int k = 0; k < count; ++k) {
-    PktTidyEntry entry(file.substr(entriesAt + k * PktTidyEntry::kSize, PktTidyEntry::kSize));
+    PktTidyEntry entry(file.substr(entriesAt + k * PktTidyEntry::kLength, PktTidyEntry::kLength));
     // Entry 0 is never applied, so whatever it holds cannot harm a base.
     if (k > 0 && !entry.BaseDirFits()) return PktTidyFault::BaseDirTooLong;
     parsed.entries_.push_back(entry);

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "catalog/catalog_records.h"  // FixedRecord
+#include "membmgr/fixed_record.h"
 
 namespace korven {
 
@@ -30,27 +30,27 @@ class MessageHeader : public FixedRecord<165> {
   static constexpr int kReplySlots = 10;
 
   using FixedRecord::FixedRecord;
-  int32_t MsgNumber() const { return Int32At(0); }
-  void SetMsgNumber(int32_t v) { SetInt32(0, v); }
-  uint8_t Section() const { return ByteAt(18); }
-  void SetSection(uint8_t v) { SetByte(18, v); }
+  int32_t MsgNumber() const { return i32(0); }
+  void SetMsgNumber(int32_t v) { setI32(0, v); }
+  uint8_t Section() const { return u8(18); }
+  void SetSection(uint8_t v) { setU8(18, v); }
   // The two names of the header, upper case and blank-padded to 31.
-  std::string HeaderName1() const { return TextAt(21, 31); }
-  void SetHeaderName1(std::string_view v) { SetText(21, 31, v); }
-  std::string HeaderName2() const { return TextAt(52, 31); }
-  void SetHeaderName2(std::string_view v) { SetText(52, 31, v); }
+  std::string HeaderName1() const { return raw(21, 31); }
+  void SetHeaderName1(std::string_view v) { setText(21, 31, v); }
+  std::string HeaderName2() const { return raw(52, 31); }
+  void SetHeaderName2(std::string_view v) { setText(52, 31, v); }
   // The message this one answers; 0 = none.
-  int32_t ReplyTo() const { return Int32At(120); }
-  void SetReplyTo(int32_t v) { SetInt32(120, v); }
+  int32_t ReplyTo() const { return i32(120); }
+  void SetReplyTo(int32_t v) { setI32(120, v); }
   // The stored count byte, whatever it holds.
-  uint8_t ReplyCount() const { return ByteAt(124); }
-  void SetReplyCount(uint8_t v) { SetByte(124, v); }
+  uint8_t ReplyCount() const { return u8(124); }
+  void SetReplyCount(uint8_t v) { setU8(124, v); }
   // The entries of ReplyList to read: ReplyCount, but never more than the
   // list's ten slots, so a damaged count cannot reach past the record.
   int UsedReplies() const;
   // Entry j (1-10) of ReplyList; another j is std::out_of_range.
-  int32_t ReplyEntry(int j) const { return Int32At(ReplyOffset(j)); }
-  void SetReplyEntry(int j, int32_t v) { SetInt32(ReplyOffset(j), v); }
+  int32_t ReplyEntry(int j) const { return i32(ReplyOffset(j)); }
+  void SetReplyEntry(int j, int32_t v) { setI32(ReplyOffset(j), v); }
 
  private:
   static std::size_t ReplyOffset(int j);
@@ -62,13 +62,13 @@ class MsgBaseHeader : public FixedRecord<128> {
   static constexpr int16_t kFormatVersion512 = 512;
 
   using FixedRecord::FixedRecord;
-  int32_t CallerCount() const { return Int32At(31); }
-  void SetCallerCount(int32_t v) { SetInt32(31, v); }
+  int32_t CallerCount() const { return i32(31); }
+  void SetCallerCount(int32_t v) { setI32(31, v); }
   // The system operator's own high message pointer.
-  int32_t SysopHMP() const { return Int32At(35); }
-  void SetSysopHMP(int32_t v) { SetInt32(35, v); }
-  int16_t FormatVersion() const { return Int16At(122); }
-  void SetFormatVersion(int16_t v) { SetInt16(122, v); }
+  int32_t SysopHMP() const { return i32(35); }
+  void SetSysopHMP(int32_t v) { setI32(35, v); }
+  int16_t FormatVersion() const { return i16(122); }
+  void SetFormatVersion(int16_t v) { setI16(122, v); }
 };
 
 // MSGINDEX.IND: the MsgNumber of the MESSAGES.IND record of the same number.
@@ -77,8 +77,8 @@ class MsgNumberIndex : public FixedRecord<4> {
   using FixedRecord::FixedRecord;
   MsgNumberIndex() = default;
   explicit MsgNumberIndex(int32_t msgNumber) { SetMsgNumber(msgNumber); }
-  int32_t MsgNumber() const { return Int32At(0); }
-  void SetMsgNumber(int32_t v) { SetInt32(0, v); }
+  int32_t MsgNumber() const { return i32(0); }
+  void SetMsgNumber(int32_t v) { setI32(0, v); }
 };
 
 // ---- PKTTIDY.DAT ------------------------------------------------------------
@@ -97,11 +97,11 @@ class PktTidyEntry : public FixedRecord<560> {
   // A NUL within the first kMaxBaseDirLength + 1 bytes.
   bool BaseDirFits() const;
   // The pointer to store in that base; 0 = leave it unchanged.
-  int32_t NewHMP() const { return Int32At(522); }
-  void SetNewHMP(int32_t v) { SetInt32(522, v); }
+  int32_t NewHMP() const { return i32(522); }
+  void SetNewHMP(int32_t v) { setI32(522, v); }
   // The caller's USERS record there (from 1); -1 = no record in that base.
-  int16_t UserRecNo() const { return Int16At(526); }
-  void SetUserRecNo(int16_t v) { SetInt16(526, v); }
+  int16_t UserRecNo() const { return i16(526); }
+  void SetUserRecNo(int16_t v) { setI16(526, v); }
 };
 
 // Why a control file is refused: it lies outside the format, so nothing of it

@@ -14,15 +14,6 @@ using namespace std::string_literals;
 // Little-endian 16-bit word as two bytes, written out by hand in the tests.
 std::string Word(uint8_t lo, uint8_t hi) { return {static_cast<char>(lo), static_cast<char>(hi)}; }
 
-TEST(FixedRecord, TakesOnlyItsExactLength) {
-  EXPECT_THROW(DirIndexRecord(std::string(17, 'x')), std::invalid_argument);
-  EXPECT_THROW(DirIndexRecord(std::string(19, 'x')), std::invalid_argument);
-  std::string raw;
-  for (int i = 0; i < 18; ++i) raw += static_cast<char>(i * 15);  // NUL and high bytes too
-  EXPECT_EQ(DirIndexRecord(raw).Bytes(), raw);
-  EXPECT_EQ(DirIndexRecord().Bytes(), std::string(18, '\0'));
-}
-
 TEST(DirLineRecord, LayoutIsTheLineCutOrPaddedTo79) {
   std::string longLine(100, 'x');
   for (int i = 0; i < 100; ++i) longLine[i] = static_cast<char>('A' + i % 26);
