@@ -37,6 +37,8 @@ struct Terminal {
 // On failure (no terminal, one smaller than 80 x 25) returns an empty
 // Terminal and puts the reason in error.
 Terminal openTerminal(Memory& mem, Bios& bios, std::string& error);
+// The same on given descriptors (a pseudo-terminal in tests).
+Terminal openTerminalOn(int inFd, int outFd, Memory& mem, Bios& bios, std::string& error);
 
 // Keys from a byte stream that is not a terminal (standard input of a batch
 // run): the fixed table of xterm sequences, whatever TERM says; CR, LF or

@@ -1,0 +1,59 @@
+#pragma once
+// One open terminal, shared by its presenter (Display) and its key source:
+// the modes, the description, and the drawing of the active page.
+#include <chrono>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/display.h"
+#include "platform/presenter.h"
+#include "platform/raw_mode.h"
+#include "platform/term_caps.h"
+
+namespace pc {
+
+class TerminalSession {
+ public:
+  TerminalSession(Memory& mem, Bios& bios, int inFd, int outFd, TermCaps caps);
+  TerminalSession(const TerminalSession&) = delete;
+  TerminalSession& operator=(const TerminalSession&) = delete;
+  ~TerminalSession() { finish(); }
+
+  // Raw mode, a clear screen and the first draw.
+  bool start(std::string& error);
+  void refresh(bool force);
+  void bell();
+  void suspend();
+  void resume();
+  void finish();
+
+  int inFd() const { return inFd_; }
+  const TermCaps& caps() const { return caps_; }
+  // Milliseconds until the software blink changes the screen; -1 when
+  // nothing blinks in software.
+  int blinkWaitMs() const;
+
+ private:
+  using Clock = std::chrono::steady_clock;
+  Frame snapshot() const;
+  bool blinkOff(Clock::time_point now) const;
+  void write(std::string_view bytes);
+
+  Memory& mem_;
+  Bios& bios_;
+  int inFd_, outFd_;
+  TermCaps caps_;
+  Presenter presenter_;
+  RawMode modes_;
+  std::string farewell_;
+  Clock::time_point epoch_ = Clock::now();
+  Clock::time_point lastDraw_{};
+  bool started_ = false, suspended_ = false, finished_ = false, broken_ = false;
+};
+
+// The key source of a session: keys read from its terminal with the
+// terminal's own sequences bound, an ESC alone for a moment being Esc.
+std::unique_ptr<KeySource> makeTerminalKeys(std::shared_ptr<TerminalSession> session);
+
+}  // namespace pc
