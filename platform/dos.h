@@ -24,6 +24,7 @@ namespace doserr {
 constexpr int None = 0, FileNotFound = 2, PathNotFound = 3, TooManyFiles = 4, AccessDenied = 5,
               InvalidHandle = 6, InvalidDrive = 15, NoMoreFiles = 18, WriteFault = 29,
               ReadFault = 30, DiskFull = 39;
+constexpr int NotSameDevice = 17, SeekError = 25;
 }
 
 namespace attr {
@@ -72,6 +73,8 @@ struct FindData {
 struct Search {
   std::vector<FindData> entries;
   std::size_t next = 0;
+  // The entry that the last successful findFirst or findNext found.
+  const FindData& found() const { return entries.at(next - 1); }
 };
 
 struct DosOptions {
@@ -99,6 +102,10 @@ class Dos {
   std::unique_ptr<DosFile> create(std::string_view name, Share share, int& error);
   // Opens for read and write, creating the file when it is missing (random files).
   std::unique_ptr<DosFile> openOrCreate(std::string_view name, Share share, int& error);
+  // A new, uniquely named file in the directory of name (which need not
+  // exist), open for read and write, under a Linux name that is not a valid
+  // 8.3 name, so no directory search lists it. Its linuxPath() says where.
+  std::unique_ptr<DosFile> createTemporary(std::string_view name, int& error);
 
   int remove(std::string_view name);  // 0, 2, 3, 5 (read-only file or a directory)
   int rename(std::string_view from, std::string_view to);

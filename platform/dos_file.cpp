@@ -1,0 +1,221 @@
+#include "platform/dos_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace pc {
+
+namespace {
+
+// Share modes are locks on one byte far beyond any data, so they never
+// stand in the way of reads, writes or locks on the records themselves.
+constexpr off_t ShareLockOffset = 0x7FFFFFFFFFFFFF00;
+
+class DiskFile final : public DosFile {
+ public:
+  DiskFile(int fd, int lockFd, std::string path, Access access, std::shared_ptr<WriteFaultPlan> faults)
+      : fd_(fd), lockFd_(lockFd), path_(std::move(path)), access_(access), faults_(std::move(faults)) {}
+  ~DiskFile() override {
+    ::close(fd_);
+    if (lockFd_ >= 0) ::close(lockFd_);
+  }
+
+  int read(void* buf, std::size_t n, std::size_t& got) override {
+    got = 0;
+    if (access_ == Access::Write) return doserr::AccessDenied;
+    auto* p = static_cast<char*>(buf);
+    while (got < n) {
+      const ssize_t r = ::read(fd_, p + got, n - got);
+      if (r < 0 && errno == EINTR) continue;
+      if (r < 0) return doserr::ReadFault;
+      if (r == 0) break;
+      got += static_cast<std::size_t>(r);
+    }
+    return 0;
+  }
+
+  int write(const void* buf, std::size_t n, std::size_t& put) override {
+    put = 0;
+    if (access_ == Access::Read) return doserr::AccessDenied;
+    if (faults_ && faults_->take()) return doserr::DiskFull;
+    const auto* p = static_cast<const char*>(buf);
+    while (put < n) {
+      const ssize_t r = ::write(fd_, p + put, n - put);
+      if (r < 0 && errno == EINTR) continue;
+      if (r < 0) return (errno == ENOSPC || errno == EDQUOT) ? doserr::DiskFull : doserr::WriteFault;
+      if (r == 0) return doserr::DiskFull;
+      put += static_cast<std::size_t>(r);
+    }
+    return 0;
+  }
+
+  int seek(int64_t pos) override {
+    return (pos < 0 || ::lseek(fd_, pos, SEEK_SET) < 0) ? doserr::SeekError : 0;
+  }
+  int64_t tell() const override { return ::lseek(fd_, 0, SEEK_CUR); }
+  int64_t size() const override {
+    struct stat st;
+    return ::fstat(fd_, &st) == 0 ? st.st_size : 0;
+  }
+  int truncateHere() override {
+    if (access_ == Access::Read) return doserr::AccessDenied;
+    return ::ftruncate(fd_, tell()) == 0 ? 0 : dosErrorOf(errno);
+  }
+  int flush() override {
+    if (::fsync(fd_) == 0 || errno == EINVAL) return 0;
+    return errno == ENOSPC || errno == EDQUOT ? doserr::DiskFull : doserr::WriteFault;
+  }
+  FileStamp stamp() const override {
+    struct stat st;
+    return ::fstat(fd_, &st) == 0 ? stampOf(st.st_mtime) : FileStamp{};
+  }
+  int setStamp(FileStamp s) override {
+    const struct timespec times[2] = {{0, UTIME_OMIT}, {timeOf(s), 0}};
+    return ::futimens(fd_, times) == 0 ? 0 : dosErrorOf(errno);
+  }
+  Device device() const override { return Device::None; }
+  const std::string& linuxPath() const override { return path_; }
+
+ private:
+  int fd_, lockFd_;
+  std::string path_;
+  Access access_;
+  std::shared_ptr<WriteFaultPlan> faults_;
+};
+
+class DeviceFile final : public DosFile {
+ public:
+  DeviceFile(Device device, std::function<void(const std::string&)> sink)
+      : device_(device), sink_(std::move(sink)) {}
+
+  int read(void*, std::size_t, std::size_t& got) override {
+    got = 0;
+    return 0;
+  }
+  int write(const void* buf, std::size_t n, std::size_t& put) override {
+    put = 0;
+    if (device_ != Device::Nul) {
+      // A device nobody listens to must not swallow output unnoticed.
+      if (!sink_) return doserr::WriteFault;
+      sink_(std::string(static_cast<const char*>(buf), n));
+    }
+    put = n;
+    return 0;
+  }
+  int seek(int64_t) override { return 0; }
+  int64_t tell() const override { return 0; }
+  int64_t size() const override { return 0; }
+  int truncateHere() override { return 0; }
+  int flush() override { return 0; }
+  FileStamp stamp() const override { return stampOf(std::time(nullptr)); }
+  int setStamp(FileStamp) override { return 0; }
+  Device device() const override { return device_; }
+  const std::string& linuxPath() const override {
+    static const std::string none;
+    return none;
+  }
+
+ private:
+  Device device_;
+  std::function<void(const std::string&)> sink_;
+};
+
+// False only when another open holds a conflicting lock.
+bool takeShareLock(int fd, short type) {
+  struct flock fl {};
+  fl.l_type = type;
+  fl.l_whence = SEEK_SET;
+  fl.l_start = ShareLockOffset;
+  fl.l_len = 1;
+  if (::fcntl(fd, F_OFD_SETLK, &fl) == 0) return true;
+  // A file system without locks works as DOS did without its sharing module.
+  return errno != EAGAIN && errno != EACCES;
+}
+
+}  // namespace
+
+FileStamp stampOf(time_t t) {
+  struct tm tm {};
+  localtime_r(&t, &tm);
+  const int year = tm.tm_year + 1900;
+  if (year < 1980) return {(0 << 9) | (1 << 5) | 1, 0};
+  if (year > 2107) return {(127 << 9) | (12 << 5) | 31, (23 << 11) | (59 << 5) | 29};
+  FileStamp s;
+  s.date = static_cast<uint16_t>(((year - 1980) << 9) | ((tm.tm_mon + 1) << 5) | tm.tm_mday);
+  s.time = static_cast<uint16_t>((tm.tm_hour << 11) | (tm.tm_min << 5) | (tm.tm_sec / 2));
+  return s;
+}
+
+time_t timeOf(FileStamp s) {
+  struct tm tm {};
+  tm.tm_year = 80 + (s.date >> 9);
+  tm.tm_mon = ((s.date >> 5) & 15) - 1;
+  tm.tm_mday = s.date & 31;
+  tm.tm_hour = s.time >> 11;
+  tm.tm_min = (s.time >> 5) & 63;
+  tm.tm_sec = (s.time & 31) * 2;
+  tm.tm_isdst = -1;
+  return std::mktime(&tm);
+}
+
+int dosErrorOf(int e) {
+  switch (e) {
+    case ENOENT: return doserr::FileNotFound;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP: return doserr::PathNotFound;
+    case EMFILE:
+    case ENFILE: return doserr::TooManyFiles;
+    case ENOSPC:
+    case EDQUOT: return doserr::DiskFull;
+    case EXDEV: return doserr::NotSameDevice;
+    case EIO: return doserr::WriteFault;
+    default: return doserr::AccessDenied;
+  }
+}
+
+std::unique_ptr<DosFile> openDiskFile(const std::string& path, int flags, Access access, Share share,
+                                      bool truncate, std::shared_ptr<WriteFaultPlan> faults,
+                                      int& error) {
+  const int fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    error = dosErrorOf(errno);
+    return nullptr;
+  }
+  int lockFd = -1;
+  auto fail = [&](int code) -> std::unique_ptr<DosFile> {
+    ::close(fd);
+    if (lockFd >= 0) ::close(lockFd);
+    error = code;
+    return nullptr;
+  };
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return fail(doserr::AccessDenied);
+  // The read-only attribute is the owner's write bit; it holds for root too.
+  if (access != Access::Read && !(st.st_mode & S_IWUSR)) return fail(doserr::AccessDenied);
+
+  short type = share == Share::Exclusive ? F_WRLCK : F_RDLCK;
+  int lockOn = fd;
+  if (type == F_WRLCK && (flags & O_ACCMODE) == O_RDONLY) {
+    // A write lock needs a descriptor open for writing; where none can be
+    // had, the read lock still keeps out every writer that locks.
+    lockFd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    if (lockFd >= 0)
+      lockOn = lockFd;
+    else
+      type = F_RDLCK;
+  }
+  if (!takeShareLock(lockOn, type)) return fail(doserr::AccessDenied);
+  if (truncate && ::ftruncate(fd, 0) != 0) return fail(dosErrorOf(errno));
+  error = 0;
+  return std::make_unique<DiskFile>(fd, lockFd, path, access, std::move(faults));
+}
+
+std::unique_ptr<DosFile> openDevice(Device device, std::function<void(const std::string&)> sink) {
+  return std::make_unique<DeviceFile>(device, std::move(sink));
+}
+
+}  // namespace pc

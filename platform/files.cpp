@@ -1,0 +1,276 @@
+#include "platform/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <stdexcept>
+
+#include "platform/dos_file.h"
+
+namespace pc {
+
+namespace {
+
+constexpr char CtrlZ = 0x1A;
+constexpr std::size_t ChunkSize = 8192;
+
+std::string reasonOf(int error) {
+  switch (error) {
+    case 0: return "";
+    case doserr::FileNotFound: return "the file was not found";
+    case doserr::PathNotFound: return "the path was not found";
+    case doserr::TooManyFiles: return "too many files are open";
+    case doserr::AccessDenied: return "access was denied";
+    case doserr::InvalidHandle: return "the file is not open";
+    case doserr::InvalidDrive: return "the drive is not valid";
+    case doserr::NotSameDevice: return "the names are on different drives";
+    case doserr::SeekError: return "the position is not valid";
+    case doserr::WriteFault: return "the disk could not be written";
+    case doserr::ReadFault: return "the disk could not be read";
+    case doserr::DiskFull: return "the disk is full";
+    default: return "DOS error " + std::to_string(error);
+  }
+}
+
+// A write of fewer bytes than asked is how DOS reports a full disk.
+void writeAll(DosFile& f, std::string_view bytes, const std::string& name) {
+  std::size_t put = 0;
+  const int e = f.write(bytes.data(), bytes.size(), put);
+  if (e || put != bytes.size()) throw FileFault{e ? e : doserr::DiskFull, name, "write"};
+}
+
+}  // namespace
+
+std::string FileFault::message() const {
+  std::string m = "Cannot " + what + " " + name;
+  const std::string reason = reasonOf(error);
+  if (!reason.empty()) m += ": " + reason;
+  return m + ".";
+}
+
+int64_t recordCount(int64_t bytes, int recordLength) {
+  if (recordLength <= 0 || bytes <= 0) return 0;
+  const int64_t whole = bytes / recordLength, rest = bytes % recordLength;
+  if (2 * rest > recordLength || (2 * rest == recordLength && whole % 2 == 1)) return whole + 1;
+  return whole;
+}
+
+// --- RecordFile ---
+
+RecordFile::RecordFile(Dos& dos, std::string_view name, int recordLength, Share share)
+    : name_(name), len_(recordLength) {
+  if (recordLength <= 0) throw std::invalid_argument("record length must be positive");
+  int e = 0;
+  file_ = dos.openOrCreate(name, share, e);
+  if (!file_) throw FileFault{e, name_, "open"};
+}
+
+std::unique_ptr<RecordFile> RecordFile::openRead(Dos& dos, std::string_view name, int recordLength,
+                                                 Share share) {
+  if (recordLength <= 0) throw std::invalid_argument("record length must be positive");
+  int e = 0;
+  auto f = dos.open(name, Access::Read, share, e);
+  if (!f) throw FileFault{e, std::string(name), "open"};
+  return std::unique_ptr<RecordFile>(new RecordFile(std::move(f), std::string(name), recordLength));
+}
+
+std::string RecordFile::get(int64_t n) {
+  if (n < 1 || n > INT64_MAX / len_) throw FileFault{0, name_, "read record " + std::to_string(n) + " of"};
+  std::string record(static_cast<std::size_t>(len_), '\0');
+  std::size_t got = 0;
+  int e = file_->seek((n - 1) * len_);
+  if (!e) e = file_->read(record.data(), record.size(), got);
+  if (e) throw FileFault{e, name_, "read"};
+  // Past the end the record reads as zero bytes.
+  std::fill(record.begin() + static_cast<std::ptrdiff_t>(got), record.end(), '\0');
+  return record;
+}
+
+void RecordFile::put(int64_t n, std::string_view record) {
+  if (n < 1 || n > INT64_MAX / len_) throw FileFault{0, name_, "write record " + std::to_string(n) + " of"};
+  if (record.size() > static_cast<std::size_t>(len_))
+    throw std::length_error("record longer than the file's record length");
+  std::string whole(record);
+  whole.resize(static_cast<std::size_t>(len_), '\0');
+  const int e = file_->seek((n - 1) * len_);
+  if (e) throw FileFault{e, name_, "write"};
+  writeAll(*file_, whole, name_);
+}
+
+void RecordFile::flush() {
+  const int e = file_->flush();
+  if (e) throw FileFault{e, name_, "write"};
+}
+
+// --- TextReader ---
+
+TextReader::TextReader(Dos& dos, std::string_view name, Share share) : name_(name) {
+  int e = 0;
+  file_ = dos.open(name, Access::Read, share, e);
+  if (!file_) throw FileFault{e, name_, "open"};
+}
+
+// More bytes into the buffer; false once the text has ended (the end of the
+// file, or a Ctrl-Z byte, after which nothing is read).
+bool TextReader::fill() {
+  if (ended_) return false;
+  buf_.erase(0, pos_);
+  pos_ = 0;
+  char chunk[ChunkSize];
+  std::size_t got = 0;
+  const int e = file_->read(chunk, sizeof chunk, got);
+  if (e) throw FileFault{e, name_, "read"};
+  const std::string_view bytes(chunk, got);
+  const auto z = bytes.find(CtrlZ);
+  buf_.append(bytes.substr(0, z));
+  if (got == 0 || z != std::string_view::npos) ended_ = true;
+  return z != 0 && got != 0;
+}
+
+bool TextReader::readLine(std::string& line) {
+  std::size_t from = pos_;
+  for (;;) {
+    const auto lf = buf_.find('\n', from);
+    if (lf != std::string::npos) {
+      line.assign(buf_, pos_, lf - pos_);
+      pos_ = lf + 1;
+      break;
+    }
+    from = buf_.size() - pos_;  // fill() moves the unread bytes to the front
+    if (!fill()) {
+      if (pos_ >= buf_.size()) return false;
+      // The last line needs no line end.
+      line.assign(buf_, pos_);
+      pos_ = buf_.size();
+      break;
+    }
+  }
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return true;
+}
+
+bool TextReader::eof() {
+  while (pos_ >= buf_.size())
+    if (!fill()) return true;
+  return false;
+}
+
+// --- TextWriter ---
+
+TextWriter::TextWriter(Dos& dos, std::string_view name, Mode mode, Share share) : name_(name) {
+  int e = 0;
+  file_ = mode == Mode::Create ? dos.create(name, share, e) : dos.openOrCreate(name, share, e);
+  if (!file_) throw FileFault{e, name_, "open"};
+  if (mode == Mode::Append) {
+    // Text appended after a closing Ctrl-Z would be invisible to every
+    // reader, so the new text takes its place.
+    int64_t end = file_->size();
+    char last = 0;
+    std::size_t got = 0;
+    if (end > 0 && file_->seek(end - 1) == 0 && file_->read(&last, 1, got) == 0 && got == 1 &&
+        last == CtrlZ)
+      --end;
+    e = file_->seek(end);
+    if (e) throw FileFault{e, name_, "open"};
+  }
+}
+
+TextWriter::~TextWriter() {
+  try {
+    if (file_) drain();
+  } catch (const FileFault&) {
+    // Nothing can be reported from here; close() is where failures surface.
+  }
+}
+
+void TextWriter::write(std::string_view text) {
+  if (!file_) throw FileFault{doserr::InvalidHandle, name_, "write"};
+  buf_ += text;
+  if (buf_.size() >= ChunkSize) drain();
+}
+
+void TextWriter::drain() {
+  if (buf_.empty()) return;
+  const std::string bytes = std::move(buf_);
+  buf_.clear();
+  writeAll(*file_, bytes, name_);
+}
+
+void TextWriter::close() {
+  if (!file_) return;
+  try {
+    drain();
+  } catch (const FileFault&) {
+    file_.reset();  // closed either way
+    throw;
+  }
+  file_.reset();
+}
+
+// --- ReplacingWriter ---
+
+ReplacingWriter::ReplacingWriter(Dos& dos, std::string_view target) : dos_(dos), target_(target) {
+  int e = 0;
+  const Dos::Resolved r = dos_.resolve(target);
+  if (r.device != Device::None) {
+    // A device has nothing to replace: the bytes go straight to it.
+    file_ = dos_.create(target, Share::Exclusive, e);
+    if (!file_) throw FileFault{e, target_, "create"};
+    return;
+  }
+  if (r.error && r.error != doserr::FileNotFound) throw FileFault{r.error, target_, "create"};
+  struct stat old;
+  const bool exists = r.exists && ::stat(r.path.c_str(), &old) == 0;
+  if (exists && (!S_ISREG(old.st_mode) || !(old.st_mode & S_IWUSR)))
+    throw FileFault{doserr::AccessDenied, target_, "create"};
+  targetPath_ = r.path;
+  file_ = dos_.createTemporary(target, e);
+  if (!file_) throw FileFault{e, target_, "create"};
+  tempPath_ = file_->linuxPath();
+  if (exists) {
+    // The new file stands in for the old one: same permissions and, where
+    // allowed, the same owner, so the host can still write it.
+    ::chmod(tempPath_.c_str(), old.st_mode & 07777);
+    if (::chown(tempPath_.c_str(), old.st_uid, old.st_gid) != 0) {
+      // Not ours to give away: the file stays ours.
+    }
+  }
+}
+
+ReplacingWriter::~ReplacingWriter() {
+  if (done_) return;
+  file_.reset();
+  if (!tempPath_.empty()) ::unlink(tempPath_.c_str());
+}
+
+void ReplacingWriter::write(std::string_view bytes) {
+  if (done_ || !file_) throw FileFault{doserr::InvalidHandle, target_, "write"};
+  writeAll(*file_, bytes, target_);
+}
+
+void ReplacingWriter::commit() {
+  if (done_) return;
+  if (!file_) throw FileFault{doserr::InvalidHandle, target_, "write"};
+  const int e = file_->flush();
+  if (e) throw FileFault{e, target_, "write"};
+  // Closing drops the lock on the new file before it takes the old one's name.
+  file_.reset();
+  if (tempPath_.empty()) {
+    done_ = true;
+    return;
+  }
+  if (::rename(tempPath_.c_str(), targetPath_.c_str()) != 0)
+    throw FileFault{dosErrorOf(errno), target_, "replace"};
+  done_ = true;
+  const std::string dir = targetPath_.substr(0, targetPath_.rfind('/') + 1);
+  const int d = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (d >= 0) {
+    ::fsync(d);  // the new name on disk too
+    ::close(d);
+  }
+}
+
+}  // namespace pc

@@ -1,0 +1,492 @@
+#include "platform/dos.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <utime.h>
+
+#include <cstdlib>
+
+#include "platform/printer.h"
+#include "testkit/board.h"
+
+namespace {
+
+using pc::Access;
+using pc::Device;
+using pc::Dos;
+using pc::Share;
+namespace doserr = pc::doserr;
+
+// Drive C is one board, drive D another; the current directory is C's root.
+class DosTest : public ::testing::Test {
+ protected:
+  DosTest() : dos(options()) {}
+  pc::DosOptions options() const { return {{{'C', c.dir()}, {'D', d.dir()}}, c.dir()}; }
+
+  std::string readAll(pc::DosFile& f) {
+    std::string out(f.size(), '\0');
+    std::size_t got = 0;
+    f.seek(0);
+    f.read(out.data(), out.size(), got);
+    out.resize(got);
+    return out;
+  }
+  std::vector<std::string> find(const std::string& mask, uint8_t attributes = 0) {
+    pc::Search s;
+    std::vector<std::string> names;
+    for (int e = dos.findFirst(mask, attributes, s); e == 0; e = dos.findNext(s))
+      names.push_back(s.found().name);
+    return names;
+  }
+
+  testkit::Board c, d;
+  Dos dos;
+};
+
+TEST_F(DosTest, NamesFindFilesRegardlessOfCase) {
+  c.write("Users.Dat", "x");
+  c.write("foo", "lower");
+  c.write("FOO", "upper");
+  c.write("Sub/Inner/File.txt", "deep");
+  d.write("DATA", "d");
+  dos.changeDir("SUB");
+  struct Case {
+    const char* name;
+    int error;
+    std::string path;
+  } cases[] = {
+      {"\\USERS.DAT", 0, c.path("Users.Dat")},
+      {"\\foo", 0, c.path("foo")},  // an exact spelling wins
+      {"\\Foo", 0, c.path("FOO")},  // else the first in byte order
+      {"..\\FOO", 0, c.path("FOO")},
+      {"C:\\sub\\inner\\FILE.TXT", 0, c.path("Sub/Inner/File.txt")},
+      {"C:/SUB/INNER/file.txt", 0, c.path("Sub/Inner/File.txt")},
+      {"inner\\.\\file.txt", 0, c.path("Sub/Inner/File.txt")},
+      {"D:data", 0, d.path("DATA")},
+      {"d:\\DATA", 0, d.path("DATA")},
+      {"NEW.TXT", doserr::FileNotFound, c.path("Sub/NEW.TXT")},  // the spelling to create
+      {"\\NOPE\\X.TXT", doserr::PathNotFound, ""},
+      {"\\USERS.DAT\\X", doserr::PathNotFound, ""},  // a file is no directory
+      {"\\..\\X", doserr::PathNotFound, ""},          // nothing above the root
+      {"Q:X", doserr::PathNotFound, ""},
+      {"*.TXT", doserr::PathNotFound, ""},
+  };
+  for (const auto& k : cases) {
+    const auto r = dos.resolve(k.name);
+    EXPECT_EQ(r.error, k.error) << k.name;
+    if (!k.path.empty()) {
+      EXPECT_EQ(r.path, k.path) << k.name;
+    }
+    EXPECT_EQ(r.exists, k.error == 0) << k.name;
+  }
+}
+
+TEST_F(DosTest, OverlongOrNulNamesAreRefusedNotCut) {
+  const std::string name79 = std::string(75, 'A') + ".TXT";
+  EXPECT_EQ(dos.resolve(name79).error, doserr::FileNotFound);
+  EXPECT_EQ(dos.resolve(name79 + "X").error, doserr::PathNotFound);
+  EXPECT_EQ(dos.resolve(std::string("USERS\0.BAK", 10)).error, doserr::PathNotFound);
+  int e = 0;
+  EXPECT_EQ(dos.create(name79 + "X", Share::Shared, e), nullptr);
+  EXPECT_EQ(e, doserr::PathNotFound);
+}
+
+TEST_F(DosTest, DeviceNamesComeBeforeFilesInAnyExistingDirectory) {
+  c.write("NUL", "a file that DOS could never reach");
+  c.mkdir("SUB");
+  for (const char* name : {"NUL", "nul", "NUL.TXT", "NUL:", "SUB\\NUL", "C:\\SUB\\nul.dat"})
+    EXPECT_EQ(dos.resolve(name).device, Device::Nul) << name;
+  EXPECT_EQ(dos.resolve("PRN").device, Device::Printer);
+  EXPECT_EQ(dos.resolve("LPT1").device, Device::Printer);
+  EXPECT_EQ(dos.resolve("CON").device, Device::Console);
+  EXPECT_EQ(dos.resolve("NOSUB\\NUL").error, doserr::PathNotFound);
+  EXPECT_EQ(dos.resolve("NULL").device, Device::None);
+}
+
+TEST_F(DosTest, DevicesDiscardPrintOrShowWhatIsWritten) {
+  pc::Printer printer(c.path("printed"), "");
+  dos.setPrinter(&printer);
+  std::string shown;
+  dos.consoleOut = [&](const std::string& s) { shown += s; };
+  int e = 0;
+  std::size_t n = 0;
+  char buf[4];
+
+  auto nul = dos.create("NUL", Share::Shared, e);
+  ASSERT_TRUE(nul);
+  EXPECT_EQ(nul->write("abc", 3, n), 0);
+  EXPECT_EQ(n, 3u);
+  EXPECT_EQ(nul->read(buf, 4, n), 0);
+  EXPECT_EQ(n, 0u);
+  EXPECT_TRUE(nul->linuxPath().empty());
+
+  dos.open("PRN", Access::Write, Share::Shared, e)->write("line\r\n", 6, n);
+  printer.close();
+  EXPECT_EQ(c.read("printed"), "line\r\n");
+  dos.open("CON", Access::Write, Share::Shared, e)->write("hi", 2, n);
+  EXPECT_EQ(shown, "hi");
+
+  dos.consoleOut = nullptr;
+  EXPECT_EQ(dos.open("CON", Access::Write, Share::Shared, e)->write("lost", 4, n), doserr::WriteFault);
+  EXPECT_FALSE(c.exists("NUL.TXT"));
+}
+
+TEST_F(DosTest, CurrentDriveIsTheLongestDriveHoldingTheWorkingDirectory) {
+  c.mkdir("Boards/Main/Work");
+  // D lies inside C: a working directory in D belongs to D.
+  Dos nested({{{'C', c.dir()}, {'D', c.path("Boards/Main")}}, c.path("Boards/Main/Work")});
+  EXPECT_EQ(nested.currentDrive(), 3);
+  EXPECT_EQ(nested.currentDir(), "WORK");
+  EXPECT_EQ(nested.currentDir(3), "");  // the other drives start at their roots
+  EXPECT_EQ(nested.linuxCwd(), c.path("Boards/Main/Work"));
+
+  Dos inC({{{'C', c.dir() + "/"}}, c.path("Boards/Main")});
+  EXPECT_EQ(inC.currentDrive(), 2);
+  EXPECT_EQ(inC.currentDir(), "BOARDS\\MAIN");
+  EXPECT_EQ(inC.currentDir(0), inC.currentDir(3));
+}
+
+TEST_F(DosTest, WorkingDirectoryOutsideEveryDriveGetsADriveForTheWholeTree) {
+  Dos plain({{}, d.dir()});
+  EXPECT_EQ(plain.currentDrive(), 2);
+  EXPECT_EQ(plain.drives().at('C'), "/");
+  EXPECT_EQ(plain.linuxCwd(), d.dir());
+  EXPECT_TRUE(plain.resolve("\\" + d.dir().substr(1)).exists);
+
+  // C taken: the first free letter after it.
+  Dos taken({{{'C', c.dir()}, {'D', c.dir()}}, d.dir()});
+  EXPECT_EQ(taken.currentDrive(), 4);
+  EXPECT_EQ(taken.drives().at('E'), "/");
+  EXPECT_EQ(taken.drives().at('C'), c.dir());
+}
+
+TEST_F(DosTest, EveryDriveKeepsItsOwnCurrentDirectory) {
+  c.mkdir("Sub/Deeper");
+  d.mkdir("Other");
+  d.write("Other/HERE.TXT", "d");
+  EXPECT_EQ(dos.changeDir("sub\\deeper"), 0);
+  EXPECT_EQ(dos.changeDir("D:\\OTHER"), 0);  // changes D's directory, not the drive
+  EXPECT_EQ(dos.currentDrive(), 2);
+  EXPECT_EQ(dos.currentDir(), "SUB\\DEEPER");
+  EXPECT_EQ(dos.currentDir(4), "OTHER");
+  EXPECT_TRUE(dos.resolve("D:HERE.TXT").exists);
+  EXPECT_EQ(dos.setCurrentDrive(3), 0);
+  EXPECT_EQ(dos.linuxCwd(), d.path("Other"));
+  EXPECT_EQ(dos.setCurrentDrive(16), doserr::InvalidDrive);
+  EXPECT_EQ(dos.currentDrive(), 3);
+  EXPECT_EQ(dos.changeDir("C:.."), 0);
+  EXPECT_EQ(dos.currentDir(3), "SUB");
+  EXPECT_EQ(dos.changeDir("NOWHERE"), doserr::PathNotFound);
+  EXPECT_EQ(dos.changeDir("\\"), 0);
+  EXPECT_EQ(dos.currentDir(), "");
+  EXPECT_EQ(dos.changeDir(".."), doserr::PathNotFound);
+}
+
+TEST_F(DosTest, OptionsFromEnvironmentReadEveryDriveLetter) {
+  setenv("KORVEN_DRIVE_E", d.dir().c_str(), 1);
+  setenv("KORVEN_DRIVE_g", c.dir().c_str(), 1);
+  const auto o = Dos::optionsFromEnvironment();
+  unsetenv("KORVEN_DRIVE_E");
+  unsetenv("KORVEN_DRIVE_g");
+  EXPECT_EQ(o.drives.at('E'), d.dir());
+  EXPECT_EQ(o.drives.at('G'), c.dir());
+  EXPECT_FALSE(o.cwd.empty());
+}
+
+TEST_F(DosTest, OpenReportsDosErrors) {
+  c.mkdir("SUB");
+  c.write("LOCKED", "keep");
+  chmod(c.path("LOCKED").c_str(), 0444);
+  struct Case {
+    const char* name;
+    Access access;
+    int error;
+  } cases[] = {
+      {"MISSING", Access::Read, doserr::FileNotFound},
+      {"NODIR\\FILE", Access::Read, doserr::PathNotFound},
+      {"SUB", Access::Read, doserr::AccessDenied},
+      {"LOCKED", Access::Write, doserr::AccessDenied},  // read-only holds for root as well
+      {"LOCKED", Access::ReadWrite, doserr::AccessDenied},
+      {"LOCKED", Access::Read, 0},
+  };
+  for (const auto& k : cases) {
+    int e = -1;
+    auto f = dos.open(k.name, k.access, Share::Shared, e);
+    EXPECT_EQ(e, k.error) << k.name;
+    EXPECT_EQ(f != nullptr, k.error == 0) << k.name;
+  }
+  int e = 0;
+  EXPECT_EQ(dos.create("LOCKED", Share::Shared, e), nullptr);
+  EXPECT_EQ(e, doserr::AccessDenied);
+  EXPECT_EQ(c.read("LOCKED"), "keep");
+  EXPECT_EQ(dos.openOrCreate("SUB", Share::Shared, e), nullptr);
+  EXPECT_EQ(e, doserr::AccessDenied);
+}
+
+TEST_F(DosTest, TooManyOpenFilesIsError4) {
+  c.write("F", "");
+  rlimit old{};
+  getrlimit(RLIMIT_NOFILE, &old);
+  rlimit low = old;
+  low.rlim_cur = 32;
+  setrlimit(RLIMIT_NOFILE, &low);
+  std::vector<std::unique_ptr<pc::DosFile>> open;
+  int e = 0;
+  while (open.size() < 64) {
+    auto f = dos.open("F", Access::Read, Share::Shared, e);
+    if (!f) break;
+    open.push_back(std::move(f));
+  }
+  open.clear();
+  setrlimit(RLIMIT_NOFILE, &old);
+  EXPECT_EQ(e, doserr::TooManyFiles);
+}
+
+// Two Dos objects stand for two programs on one board.
+TEST_F(DosTest, ShareModesExcludeOtherOpensAsDosWould) {
+  c.write("USERS", "data");
+  struct Case {
+    Share first;
+    Access firstAccess;
+    Share second;
+    Access secondAccess;
+    bool refused;
+  } cases[] = {
+      {Share::Shared, Access::ReadWrite, Share::Shared, Access::ReadWrite, false},
+      {Share::DenyWrite, Access::Read, Share::Shared, Access::Read, false},
+      {Share::DenyWrite, Access::Read, Share::DenyWrite, Access::Read, false},
+      {Share::Exclusive, Access::Read, Share::Shared, Access::Read, true},  // through a second descriptor
+      {Share::Exclusive, Access::ReadWrite, Share::DenyWrite, Access::Read, true},
+      {Share::Shared, Access::Read, Share::Exclusive, Access::ReadWrite, true},
+      {Share::Exclusive, Access::Write, Share::Exclusive, Access::Read, true},
+  };
+  for (const auto& k : cases) {
+    Dos other(options());
+    int e1 = 0, e2 = 0;
+    auto held = dos.open("USERS", k.firstAccess, k.first, e1);
+    ASSERT_TRUE(held);
+    auto second = other.open("users", k.secondAccess, k.second, e2);
+    EXPECT_EQ(second == nullptr, k.refused) << int(k.first) << " then " << int(k.second);
+    EXPECT_EQ(e2, k.refused ? doserr::AccessDenied : 0);
+  }
+  // Closing releases the file.
+  Dos other(options());
+  int e = 0;
+  { auto held = dos.open("USERS", Access::Read, Share::Exclusive, e); }
+  EXPECT_TRUE(other.open("USERS", Access::Read, Share::Exclusive, e));
+}
+
+TEST_F(DosTest, CreateOverAFileHeldByAnotherProgramLeavesItWhole) {
+  c.write("DIR.IND", "records");
+  Dos other(options());
+  int e = 0;
+  auto held = other.open("DIR.IND", Access::Read, Share::Exclusive, e);
+  ASSERT_TRUE(held);
+  EXPECT_EQ(dos.create("DIR.IND", Share::Shared, e), nullptr);
+  EXPECT_EQ(e, doserr::AccessDenied);
+  EXPECT_EQ(c.read("DIR.IND"), "records");
+}
+
+TEST_F(DosTest, RandomAccessPastTheEndReadsNothingAndWritesExtend) {
+  int e = 0;
+  auto f = dos.openOrCreate("REC.DAT", Share::Shared, e);
+  ASSERT_TRUE(f);
+  std::size_t n = 99;
+  char buf[8];
+  EXPECT_EQ(f->seek(100), 0);
+  EXPECT_EQ(f->read(buf, sizeof buf, n), 0);
+  EXPECT_EQ(n, 0u);
+  EXPECT_EQ(f->seek(4), 0);
+  EXPECT_EQ(f->write("AB", 2, n), 0);
+  EXPECT_EQ(f->size(), 6);
+  EXPECT_EQ(c.read("REC.DAT"), std::string("\0\0\0\0AB", 6));
+  EXPECT_EQ(f->seek(-1), doserr::SeekError);
+  f->seek(5);
+  EXPECT_EQ(f->truncateHere(), 0);
+  EXPECT_EQ(readAll(*f), std::string("\0\0\0\0A", 5));
+  EXPECT_EQ(f->flush(), 0);
+
+  auto readOnly = dos.open("REC.DAT", Access::Read, Share::Shared, e);
+  EXPECT_EQ(readOnly->write("X", 1, n), doserr::AccessDenied);
+  EXPECT_EQ(readOnly->truncateHere(), doserr::AccessDenied);
+}
+
+TEST_F(DosTest, TheNthWriteFromNowFailsWithDiskFull) {
+  int e = 0;
+  auto f = dos.create("OUT", Share::Shared, e);
+  std::size_t n = 0;
+  dos.failWriteAfter(2);
+  EXPECT_EQ(f->write("a", 1, n), 0);
+  EXPECT_EQ(f->write("b", 1, n), doserr::DiskFull);
+  EXPECT_EQ(n, 0u);
+  EXPECT_EQ(f->write("c", 1, n), 0);
+  EXPECT_EQ(c.read("OUT"), "ac");
+}
+
+TEST_F(DosTest, StampsAreLocalDosDateAndTime) {
+  int e = 0;
+  auto f = dos.create("STAMPED", Share::Shared, e);
+  const pc::FileStamp s{(46 << 9) | (12 << 5) | 26, (13 << 11) | (45 << 5) | 15};  // 2026-12-26 13:45:30
+  EXPECT_EQ(f->setStamp(s), 0);
+  EXPECT_EQ(f->stamp().date, s.date);
+  EXPECT_EQ(f->stamp().time, s.time);
+  pc::Search found;
+  ASSERT_EQ(dos.findFirst("STAMPED", 0, found), 0);
+  EXPECT_EQ(found.found().stamp.date, s.date);
+  EXPECT_EQ(found.found().stamp.time, s.time);
+
+  c.write("OLD", "");
+  const utimbuf old{0, 86400 * 365};  // 1971: before DOS's first day
+  utime(c.path("OLD").c_str(), &old);
+  ASSERT_EQ(dos.findFirst("OLD", 0, found), 0);
+  EXPECT_EQ(found.found().stamp.date, (1 << 5) | 1);
+}
+
+TEST_F(DosTest, DirectorySearchMatchesAsDosDid) {
+  c.write("USERS", "12345");
+  c.write("users.ind", "1");
+  c.write("A.TXT", "");
+  c.write("AB.TXT", "");
+  c.write("ABC.TXT", "");
+  c.write("README.TEXT", "");        // no 8.3 name: never listed
+  c.write("long_filename.txt", "");
+  c.write(".profile", "");
+  c.write("SUB/INNER.DAT", "");
+  c.mkdir("SUB/DEEP");
+  using V = std::vector<std::string>;
+  struct Case {
+    const char* mask;
+    uint8_t attributes;
+    V names;
+  } cases[] = {
+      {"*.*", 0, V{"A.TXT", "AB.TXT", "ABC.TXT", "USERS", "USERS.IND"}},
+      {"*", 0, V{"USERS"}},  // no extension
+      {"A?.TXT", 0, V{"A.TXT", "AB.TXT"}},
+      {"*.TXT", 0, V{"A.TXT", "AB.TXT", "ABC.TXT"}},
+      {"u*.i*", 0, V{"USERS.IND"}},
+      {"users", 0, V{"USERS"}},
+      {"USERS.INDEX", 0, V{"USERS.IND"}},  // a mask's extension ends at 3
+      {"*.*", pc::attr::Directory, V{"A.TXT", "AB.TXT", "ABC.TXT", "SUB", "USERS", "USERS.IND"}},
+      {"SUB\\*.*", 0, V{"INNER.DAT"}},
+      {"sub\\*.*", pc::attr::Directory, V{".", "..", "DEEP", "INNER.DAT"}},
+      {"SUB\\*", pc::attr::Directory, V{".", "..", "DEEP"}},
+      {"C:\\SUB\\I*.*", pc::attr::Directory, V{"INNER.DAT"}},
+  };
+  for (const auto& k : cases) EXPECT_EQ(find(k.mask, k.attributes), k.names) << k.mask;
+
+  pc::Search s;
+  EXPECT_EQ(dos.findFirst("*.XYZ", 0, s), doserr::FileNotFound);
+  EXPECT_EQ(dos.findFirst("NOPE\\*.*", 0, s), doserr::PathNotFound);
+  ASSERT_EQ(dos.findFirst("USERS", 0, s), 0);
+  EXPECT_EQ(s.found().size, 5u);
+  EXPECT_EQ(s.found().attr, pc::attr::Archive);
+  EXPECT_EQ(dos.findNext(s), doserr::NoMoreFiles);
+  EXPECT_EQ(dos.findNext(s), doserr::NoMoreFiles);
+}
+
+TEST_F(DosTest, SearchShowsTheEntryThatItsNameReaches) {
+  c.write("dup.txt", "lower");
+  c.write("DUP.TXT", "upper!");
+  c.write("RO.TXT", "");
+  chmod(c.path("RO.TXT").c_str(), 0444);
+  pc::Search s;
+  ASSERT_EQ(dos.findFirst("D*.*", 0, s), 0);
+  EXPECT_EQ(s.entries.size(), 1u);
+  EXPECT_EQ(s.found().size, 6u);
+  ASSERT_EQ(dos.findFirst("RO.TXT", 0, s), 0);
+  EXPECT_EQ(s.found().attr, pc::attr::Archive | pc::attr::ReadOnly);
+}
+
+TEST_F(DosTest, RemoveRefusesReadOnlyFilesAndDirectories) {
+  c.write("Keep.Me", "");
+  chmod(c.path("Keep.Me").c_str(), 0444);
+  c.mkdir("SUB");
+  c.write("gone.txt", "");
+  EXPECT_EQ(dos.remove("KEEP.ME"), doserr::AccessDenied);
+  EXPECT_EQ(dos.remove("SUB"), doserr::AccessDenied);
+  EXPECT_EQ(dos.remove("MISSING"), doserr::FileNotFound);
+  EXPECT_EQ(dos.remove("NODIR\\X"), doserr::PathNotFound);
+  EXPECT_EQ(dos.remove("NUL"), doserr::AccessDenied);
+  EXPECT_EQ(dos.remove("GONE.TXT"), 0);
+  EXPECT_FALSE(c.exists("gone.txt"));
+  EXPECT_TRUE(c.exists("Keep.Me"));
+}
+
+TEST_F(DosTest, RenameNeverReplacesAnotherFile) {
+  c.write("OLD", "old");
+  c.write("TAKEN", "taken");
+  c.write("users", "u");
+  d.write("ELSE", "");
+  EXPECT_EQ(dos.rename("OLD", "TAKEN"), doserr::AccessDenied);
+  EXPECT_EQ(c.read("TAKEN"), "taken");
+  EXPECT_EQ(dos.rename("MISSING", "X"), doserr::FileNotFound);
+  EXPECT_EQ(dos.rename("OLD", "NODIR\\X"), doserr::PathNotFound);
+  EXPECT_EQ(dos.rename("OLD", "D:\\NEW"), doserr::NotSameDevice);
+  EXPECT_EQ(dos.rename("old", "New.Name"), 0);
+  EXPECT_EQ(c.read("New.Name"), "old");
+  EXPECT_EQ(dos.rename("USERS", "USERS"), 0);  // a change of case only
+  EXPECT_TRUE(c.exists("USERS"));
+  EXPECT_FALSE(c.exists("users"));
+}
+
+TEST_F(DosTest, AttributesShowReadOnlyAsTheOwnersWriteBit) {
+  c.write("FILE", "");
+  c.mkdir("SUB");
+  uint8_t a = 0xFF;
+  EXPECT_EQ(dos.getAttributes("file", a), 0);
+  EXPECT_EQ(a, pc::attr::Archive);
+  EXPECT_EQ(dos.setAttributes("FILE", pc::attr::ReadOnly | pc::attr::Archive), 0);
+  struct stat st;
+  stat(c.path("FILE").c_str(), &st);
+  EXPECT_FALSE(st.st_mode & S_IWUSR);
+  dos.getAttributes("FILE", a);
+  EXPECT_EQ(a, pc::attr::Archive | pc::attr::ReadOnly);
+  EXPECT_EQ(dos.setAttributes("FILE", 0), 0);
+  dos.getAttributes("FILE", a);
+  EXPECT_EQ(a, pc::attr::Archive);
+  EXPECT_EQ(dos.getAttributes("SUB", a), 0);
+  EXPECT_EQ(a, pc::attr::Directory);
+  EXPECT_EQ(dos.setAttributes("FILE", pc::attr::Directory), doserr::AccessDenied);
+  EXPECT_EQ(dos.getAttributes("MISSING", a), doserr::FileNotFound);
+}
+
+TEST_F(DosTest, MakeDirCreatesOnlyWhatIsMissing) {
+  EXPECT_EQ(dos.makeDir("NEWDIR"), 0);
+  EXPECT_EQ(dos.makeDir("newdir"), doserr::AccessDenied);
+  EXPECT_EQ(dos.makeDir("NO\\SUCH"), doserr::PathNotFound);
+  EXPECT_EQ(dos.changeDir("NEWDIR"), 0);
+}
+
+TEST_F(DosTest, FreeBytesOfMappedDrivesOnly) {
+  struct statvfs v;
+  statvfs(c.dir().c_str(), &v);
+  const auto free = dos.freeBytes(0);
+  ASSERT_TRUE(free);
+  EXPECT_NEAR(double(*free), double(uint64_t(v.f_bavail) * v.f_frsize), 64.0 * 1024 * 1024);
+  EXPECT_TRUE(dos.freeBytes(4));
+  EXPECT_FALSE(dos.freeBytes(1));
+  EXPECT_FALSE(dos.freeBytes(27));
+}
+
+TEST_F(DosTest, SameFileComparesIdentityNotNames) {
+  c.write("SRC", "");
+  c.write("OTHER", "");
+  c.mkdir("SUB");
+  EXPECT_TRUE(dos.sameFile("SRC", "sub\\..\\src"));
+  EXPECT_FALSE(dos.sameFile("SRC", "OTHER"));
+  EXPECT_FALSE(dos.sameFile("SRC", "MISSING"));
+  EXPECT_FALSE(dos.sameFile("MISSING", "MISSING"));
+}
+
+TEST_F(DosTest, TemporaryFilesAreInvisibleToSearches) {
+  c.write("USERS", "");
+  int e = 0;
+  auto t = dos.createTemporary("USERS", e);
+  ASSERT_TRUE(t);
+  EXPECT_EQ(t->linuxPath().rfind(c.dir() + "/", 0), 0u);
+  EXPECT_EQ(find("*.*"), std::vector<std::string>{"USERS"});
+}
+
+}  // namespace

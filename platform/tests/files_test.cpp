@@ -1,0 +1,226 @@
+#include "platform/files.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "testkit/board.h"
+
+namespace {
+
+using pc::FileFault;
+using pc::Share;
+namespace doserr = pc::doserr;
+
+class FilesTest : public ::testing::Test {
+ protected:
+  FilesTest() : dos(pc::DosOptions{{{'C', board.dir()}}, board.dir()}) {}
+  std::vector<std::string> linuxNames() const {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(board.dir()))
+      names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  std::vector<std::string> lines(const std::string& text) {
+    board.write("IN.TXT", text);
+    pc::TextReader in(dos, "IN.TXT");
+    std::vector<std::string> out;
+    for (std::string line; in.readLine(line);) out.push_back(line);
+    EXPECT_TRUE(in.eof());
+    return out;
+  }
+
+  testkit::Board board;
+  pc::Dos dos;
+};
+
+TEST(RecordCount, RoundsToTheNearestWholeRecordHalvesToEven) {
+  struct Case {
+    int64_t bytes;
+    int length;
+    int64_t count;
+  } cases[] = {{0, 18, 0}, {18, 18, 1}, {8, 18, 0}, {9, 18, 0},   {10, 18, 1},
+               {27, 18, 2}, {45, 18, 2}, {46, 18, 3}, {1024, 512, 2}, {100, 0, 0}};
+  for (const auto& k : cases) EXPECT_EQ(pc::recordCount(k.bytes, k.length), k.count) << k.bytes;
+}
+
+TEST(FileFaultMessage, SaysWhatFailedInPlainWords) {
+  EXPECT_EQ((FileFault{doserr::DiskFull, "USERS", "write"}).message(), "Cannot write USERS: the disk is full.");
+  EXPECT_EQ((FileFault{doserr::FileNotFound, "DIR.IND", "open"}).message(),
+            "Cannot open DIR.IND: the file was not found.");
+  EXPECT_EQ((FileFault{doserr::AccessDenied, "USERS", "replace"}).message(),
+            "Cannot replace USERS: access was denied.");
+  EXPECT_EQ((FileFault{0, "USERS", "read record 0 of"}).message(), "Cannot read record 0 of USERS.");
+  EXPECT_EQ((FileFault{77, "X", "read"}).message(), "Cannot read X: DOS error 77.");
+}
+
+TEST_F(FilesTest, RecordsPastTheEndReadAsZerosAndWritesExtend) {
+  pc::RecordFile f(dos, "DIR.RND", 4, Share::Shared);
+  EXPECT_EQ(f.count(), 0);
+  EXPECT_EQ(f.get(3), std::string(4, '\0'));
+  f.put(3, "CCCC");
+  f.put(1, "AA");  // short records are padded with zero bytes
+  EXPECT_EQ(f.count(), 3);
+  EXPECT_EQ(board.read("DIR.RND"), std::string("AA\0\0\0\0\0\0CCCC", 12));
+  EXPECT_EQ(f.get(3), "CCCC");
+  board.write("ODD.RND", "ABCDEF");  // a record and a half
+  pc::RecordFile odd(dos, "ODD.RND", 4, Share::Shared);
+  EXPECT_EQ(odd.get(2), std::string("EF\0\0", 4));
+  EXPECT_THROW(f.get(0), FileFault);
+  EXPECT_THROW(f.put(0, "XXXX"), FileFault);
+}
+
+TEST_F(FilesTest, RecordFileFailuresThrowWithTheDosCode) {
+  try {
+    pc::RecordFile::openRead(dos, "MISSING.IND", 18, Share::Shared);
+    FAIL();
+  } catch (const FileFault& f) {
+    EXPECT_EQ(f.error, doserr::FileNotFound);
+    EXPECT_EQ(f.name, "MISSING.IND");
+    EXPECT_EQ(f.what, "open");
+  }
+  EXPECT_THROW(pc::RecordFile(dos, "NODIR\\X", 18, Share::Shared), FileFault);
+
+  pc::RecordFile f(dos, "USERS", 8, Share::Shared);
+  f.put(1, "11111111");
+  dos.failWriteAfter(1);
+  try {
+    f.put(2, "22222222");
+    FAIL();
+  } catch (const FileFault& fault) {
+    EXPECT_EQ(fault.message(), "Cannot write USERS: the disk is full.");
+  }
+  EXPECT_EQ(board.read("USERS"), "11111111");
+
+  auto readOnly = pc::RecordFile::openRead(dos, "USERS", 8, Share::Shared);
+  EXPECT_EQ(readOnly->get(1), "11111111");
+  EXPECT_THROW(readOnly->put(1, "XXXXXXXX"), FileFault);
+}
+
+TEST_F(FilesTest, TextLinesEndAtCrLfOrLfAndTheTextAtCtrlZ) {
+  using V = std::vector<std::string>;
+  struct Case {
+    std::string text;
+    V lines;
+  } cases[] = {
+      {"", V{}},
+      {"A\r\nB\r\n", V{"A", "B"}},
+      {"A\nB", V{"A", "B"}},  // the last line needs no line end
+      {"\r\n\r\n", V{"", ""}},
+      {"A\rB\r\n", V{"A\rB"}},  // a lone CR is text
+      {"A\r\nB\x1A" "C\r\n", V{"A", "B"}},
+      {"A\r\n\x1A", V{"A"}},
+      {"\x1A" "A\r\n", V{}},
+      {"LAST\r", V{"LAST"}},
+  };
+  for (const auto& k : cases) EXPECT_EQ(lines(k.text), k.lines) << testing::PrintToString(k.text);
+}
+
+TEST_F(FilesTest, TextLinesSpanReadChunks) {
+  const std::string longLine(20000, 'x');
+  // The CR LF pair falls on either side of a chunk boundary.
+  const std::string split = std::string(8191, 'y') + "\r\nZ";
+  EXPECT_EQ(lines(longLine + "\r\nEND"), (std::vector<std::string>{longLine, "END"}));
+  EXPECT_EQ(lines(split), (std::vector<std::string>{std::string(8191, 'y'), "Z"}));
+  EXPECT_EQ(lines(std::string(8192, 'q') + "\x1A" "hidden"), (std::vector<std::string>{std::string(8192, 'q')}));
+}
+
+TEST_F(FilesTest, TextReaderOfAMissingFileThrows) {
+  EXPECT_THROW(pc::TextReader(dos, "NOPE.TXT"), FileFault);
+}
+
+TEST_F(FilesTest, TextWriterCreatesAndAppends) {
+  {
+    pc::TextWriter out(dos, "LOG.TXT", pc::TextWriter::Mode::Create);
+    out.writeLine("one");
+    out.write("two");
+    out.close();
+  }
+  EXPECT_EQ(board.read("LOG.TXT"), "one\r\ntwo");
+  {
+    pc::TextWriter out(dos, "log.txt", pc::TextWriter::Mode::Append);
+    out.writeLine("!");
+  }  // the destructor writes what is pending
+  EXPECT_EQ(board.read("LOG.TXT"), "one\r\ntwo!\r\n");
+  EXPECT_EQ(linuxNames(), std::vector<std::string>{"LOG.TXT"});
+
+  // A closing Ctrl-Z would hide appended text from every reader.
+  board.write("GRAF.DAT", "1\r\n\x1A");
+  pc::TextWriter graf(dos, "GRAF.DAT", pc::TextWriter::Mode::Append);
+  graf.writeLine("2");
+  graf.close();
+  EXPECT_EQ(board.read("GRAF.DAT"), "1\r\n2\r\n");
+
+  pc::TextWriter fresh(dos, "NEW.TXT", pc::TextWriter::Mode::Append);
+  fresh.close();
+  EXPECT_EQ(board.read("NEW.TXT"), "");
+}
+
+TEST_F(FilesTest, TextWriterReportsAFailedWriteOnClose) {
+  pc::TextWriter out(dos, "REPORT.TXT", pc::TextWriter::Mode::Create);
+  out.writeLine("line");
+  dos.failWriteAfter(1);
+  EXPECT_THROW(out.close(), FileFault);
+  EXPECT_THROW(out.write("more"), FileFault);
+}
+
+TEST_F(FilesTest, ReplacingWriterReplacesOnlyOnCommit) {
+  board.write("users.ind", "old index");
+  chmod(board.path("users.ind").c_str(), 0640);
+  {
+    pc::ReplacingWriter w(dos, "USERS.IND");
+    w.write("new ");
+    w.write("index");
+    EXPECT_EQ(board.read("users.ind"), "old index");
+    pc::Search s;
+    ASSERT_EQ(dos.findFirst("*.*", 0, s), 0);
+    EXPECT_EQ(s.entries.size(), 1u);  // the file being written is never listed
+    w.commit();
+  }
+  EXPECT_EQ(board.read("users.ind"), "new index");
+  EXPECT_EQ(linuxNames(), std::vector<std::string>{"users.ind"});  // the name as it was
+  struct stat st;
+  stat(board.path("users.ind").c_str(), &st);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+
+  {
+    pc::ReplacingWriter w(dos, "USERS.IND");
+    w.write("abandoned");
+  }
+  EXPECT_EQ(board.read("users.ind"), "new index");
+  EXPECT_EQ(linuxNames(), std::vector<std::string>{"users.ind"});
+}
+
+TEST_F(FilesTest, ReplacingWriterFailureLeavesTheOldFileWhole) {
+  board.write("DIR.RND", "catalogue");
+  try {
+    pc::ReplacingWriter w(dos, "DIR.RND");
+    w.write("part");
+    dos.failWriteAfter(1);
+    w.write("rest");
+    w.commit();
+    FAIL();
+  } catch (const FileFault& f) {
+    EXPECT_EQ(f.message(), "Cannot write DIR.RND: the disk is full.");
+  }
+  EXPECT_EQ(board.read("DIR.RND"), "catalogue");
+  EXPECT_EQ(linuxNames(), std::vector<std::string>{"DIR.RND"});
+}
+
+TEST_F(FilesTest, ReplacingWriterCreatesANewTargetAndRefusesAReadOnlyOne) {
+  {
+    pc::ReplacingWriter w(dos, "Fresh.Dat");
+    w.write("x");
+    w.commit();
+  }
+  EXPECT_EQ(board.read("Fresh.Dat"), "x");
+  board.write("RO.DAT", "keep");
+  chmod(board.path("RO.DAT").c_str(), 0444);
+  EXPECT_THROW(pc::ReplacingWriter(dos, "RO.DAT"), FileFault);
+  EXPECT_THROW(pc::ReplacingWriter(dos, "NODIR\\X.DAT"), FileFault);
+  EXPECT_EQ(board.read("RO.DAT"), "keep");
+}
+
+}  // namespace
