@@ -55,8 +55,8 @@ void IsColorMode(pc::Machine& m, int& flag);
 // Shows the first count bits of bits (byte by byte, least significant bit
 // first) as "T" in bg*16+fgTrue and "F" in bg*16+fgFalse from (row, col) of
 // page 0, in B000h when mono is non-zero and B800h otherwise.
-void ShowFlagBits(pc::Machine& m, int count, const std::string& bits, int row, int col,
-                  int fgTrue, int fgFalse, int bg, int mono);
+void ShowFlagBits(pc::Machine& m, int count, const std::string& bits, int row, int col, int fgTrue,
+                  int fgFalse, int bg, int mono);
 
 // Every attribute equal to oldAttr on page 0 of the 80 x 25 screen becomes
 // newAttr.
