@@ -69,6 +69,8 @@ class TextReader {
   bool ended_ = false;
 };
 
+// Text output. Append goes on at the end, over a closing Ctrl-Z if there is
+// one, so that readers (which stop at it) see the new text.
 class TextWriter {
  public:
   enum class Mode { Create, Append };
@@ -76,7 +78,7 @@ class TextWriter {
   ~TextWriter();
   void write(std::string_view text);
   void writeLine(std::string_view text) { write(text); write("\r\n"); }
-  void close();  // flushes; throws FileFault on failure
+  void close();  // writes what is pending and closes; throws FileFault on failure
 
  private:
   void drain();
@@ -94,7 +96,7 @@ class ReplacingWriter {
   ~ReplacingWriter();
   void write(std::string_view bytes);
   void commit();  // throws FileFault; the old target stays whole on failure
-  DosFile& file() { return *file_; }
+  DosFile& file() { return *file_; }  // the new file, until commit
 
  private:
   Dos& dos_;
