@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "membmgr/fixed_record.h"
+#include "lib/fixed_record.h"
 #include "membmgr/user_record.h"
 
 namespace korven {

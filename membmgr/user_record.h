@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "membmgr/fixed_record.h"
+#include "lib/fixed_record.h"
 
 namespace korven {
 

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "membmgr/fixed_record.h"
+#include "lib/fixed_record.h"
 
 namespace korven {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "membmgr/mbf_single.h"
+#include "lib/mbf_single.h"
 
 namespace korven {
 

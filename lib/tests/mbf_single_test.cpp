@@ -1,4 +1,4 @@
-#include "membmgr/mbf_single.h"
+#include "lib/mbf_single.h"
 
 #include <gtest/gtest.h>
 
