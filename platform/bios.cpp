@@ -1,5 +1,7 @@
 #include "platform/bios.h"
 
+#include <cstring>
+
 namespace pc {
 
 namespace {
@@ -58,21 +60,26 @@ void Bios::scrollUp(uint8_t lines, uint8_t attr, uint8_t top, uint8_t left, uint
   if (top > bottom || left > right) return;
   const int height = bottom - top + 1;
   const int n = (lines == 0 || lines >= height) ? height : lines;
-  const uint16_t seg = videoSeg();
+  // The whole window lies inside the adapter's memory or it is not touched:
+  // rows are moved with memmove, one row of the window at a time.
+  const uint32_t segBase = videoSeg() == kMonoSeg ? 0 : 0x8000;
+  const uint32_t last = segBase + cellOffset(page, bottom, right) + 1;
+  if (last >= Memory::kVideoSize) return;
+  uint8_t* v = mem_.video();
+  const std::size_t width = std::size_t(right - left + 1) * 2;
   for (int r = top; r <= bottom; ++r) {
+    uint8_t* dst = v + segBase + cellOffset(page, uint8_t(r), left);
     const int from = r + n;
-    for (int c = left; c <= right; ++c) {
-      const uint32_t dst = cellOffset(page, uint8_t(r), uint8_t(c));
-      uint8_t ch = ' ', a = attr;
-      if (from <= bottom) {
-        const uint32_t src = cellOffset(page, uint8_t(from), uint8_t(c));
-        ch = mem_.peek(seg, uint16_t(src));
-        a = mem_.peek(seg, uint16_t(src + 1));
+    if (from <= bottom) {
+      std::memmove(dst, v + segBase + cellOffset(page, uint8_t(from), left), width);
+    } else {
+      for (std::size_t i = 0; i < width; i += 2) {
+        dst[i] = ' ';
+        dst[i + 1] = attr;
       }
-      mem_.poke(seg, uint16_t(dst), ch);
-      mem_.poke(seg, uint16_t(dst + 1), a);
     }
   }
+  mem_.touchVideo();
 }
 
 void Bios::readCell(uint8_t page, uint8_t& ch, uint8_t& attr) const {

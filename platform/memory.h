@@ -50,10 +50,13 @@ class Memory {
 
   // Incremented on every video write, so the display can skip unchanged frames.
   uint64_t videoGeneration() const { return generation_; }
-  void touchVideo() { ++generation_; }
-  // Called every few hundred video writes, so a display can keep up with
-  // long runs of output that never wait for a key.
+  // Called every few hundred video writes (and after each bulk change), so a
+  // display can keep up with long runs of output that never wait for a key.
   std::function<void()> onVideoWrites;
+  void touchVideo() {
+    generation_ += 256;
+    if (onVideoWrites) onVideoWrites();
+  }
 
  private:
   static bool videoIndex(uint16_t seg, uint16_t off, std::size_t& index);
