@@ -25,21 +25,31 @@ std::string directoryOf(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-colat::SortStats sortFile(pc::Machine& m, const colat::ColatCommand& cmd) {
-  int error = 0;
-  std::unique_ptr<pc::DosFile> in = m.dos.open(cmd.input, pc::Access::Read, pc::Share::Shared, error);
-  if (!in) throw pc::FileFault{error, cmd.input, "open"};
-  colat::DosFileSource source(*in, cmd.input);
-
+colat::SortStats sortInto(pc::Machine& m, const colat::ColatCommand& cmd,
+                          colat::RecordSource& records) {
   // Scratch runs go beside the output, where its space is.
   pc::Dos::Resolved target = m.dos.resolve(cmd.output);
   const std::string scratchDir =
       target.path.empty() ? m.dos.linuxCwd() : directoryOf(target.path);
   pc::ReplacingWriter writer(m.dos, cmd.output);
   colat::ReplacingSink sink(writer);
-  colat::SortStats stats = colat::sortStream(source, sink, cmd.spec, scratchDir, cmd.input);
+  colat::SortStats stats = colat::sortRecords(records, sink, cmd.spec, scratchDir);
   writer.commit();
   return stats;
+}
+
+colat::SortStats sortFile(pc::Machine& m, const colat::ColatCommand& cmd) {
+  if (cmd.spec.recordLength == 0) {
+    pc::TextReader reader(m.dos, cmd.input, pc::Share::Shared);
+    colat::DosTextLines lines(reader);
+    return sortInto(m, cmd, lines);
+  }
+  int error = 0;
+  std::unique_ptr<pc::DosFile> in = m.dos.open(cmd.input, pc::Access::Read, pc::Share::Shared, error);
+  if (!in) throw pc::FileFault{error, cmd.input, "open"};
+  colat::DosFileSource bytes(*in, cmd.input);
+  colat::RecordReader records(bytes, cmd.spec.recordLength, colat::SortLimits{}.ioBuffer, cmd.input);
+  return sortInto(m, cmd, records);
 }
 
 // Messages read as sentences after the program's name.

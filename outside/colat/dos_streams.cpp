@@ -8,4 +8,10 @@ std::size_t DosFileSource::read(char* buf, std::size_t n) {
   return got;
 }
 
+bool DosTextLines::next(std::string_view& record) {
+  if (!reader_.readLine(line_)) return false;
+  record = line_;
+  return true;
+}
+
 }  // namespace colat

@@ -35,20 +35,18 @@ class Sorter {
  public:
   Sorter(const SortSpec& spec, const std::string& scratchDir, const SortLimits& limits)
       : spec_(spec), dir_(scratchDir), limits_(limits) {
-    fixed_ = spec.recordLength != 0;
-    outFraming_ = fixed_ ? Framing::Fixed : Framing::DosText;
-    runFraming_ = fixed_ ? Framing::Fixed : Framing::RunText;
+    const bool fixed = spec.recordLength != 0;
+    outFraming_ = fixed ? Framing::Fixed : Framing::DosText;
+    runFraming_ = fixed ? Framing::Fixed : Framing::RunText;
     if (limits_.fanIn < 2) limits_.fanIn = 2;
     if (!spec.keys.empty()) firstKey_ = spec.keys.front();
     // Address space only: pages are touched as records arrive.
     arena_.reserve(limits_.runBytes);
   }
 
-  SortStats run(ByteSource& input, ByteSink& output, const std::string& inputName) {
-    RecordReader reader(input, fixed_ ? Framing::Fixed : Framing::DosText, spec_.recordLength,
-                        limits_.ioBuffer, inputName);
+  SortStats run(RecordSource& input, ByteSink& output) {
     std::string_view record;
-    while (reader.next(record)) {
+    while (input.next(record)) {
       ++stats_.records;
       if (!entries_.empty() && used() + record.size() + EntryCost > limits_.runBytes) spill();
       entries_.push_back(Entry{arena_.size(), record.size(), keyPrefix(record, firstKey_)});
@@ -108,9 +106,8 @@ class Sorter {
     for (std::size_t i = 0; i < k; ++i) {
       runs_[first + i]->rewind();
       sources.push_back(std::make_unique<FdSource>(runs_[first + i]->fd(), "a scratch file"));
-      readers.push_back(std::make_unique<RecordReader>(*sources.back(), runFraming_,
-                                                       spec_.recordLength, buffer,
-                                                       "a scratch file"));
+      readers.push_back(std::make_unique<RecordReader>(*sources.back(), spec_.recordLength,
+                                                       buffer, "a scratch file"));
     }
     // The heap's top is the smallest head; on equal keys the earlier run.
     auto later = [&](std::size_t a, std::size_t b) {
@@ -159,7 +156,6 @@ class Sorter {
   std::string dir_;
   SortLimits limits_;
   SortKey firstKey_;  // the whole record when no key is given
-  bool fixed_;
   Framing outFraming_, runFraming_;
   std::vector<char> arena_;
   std::vector<Entry> entries_;
@@ -170,10 +166,9 @@ class Sorter {
 
 }  // namespace
 
-SortStats sortStream(ByteSource& input, ByteSink& output, const SortSpec& spec,
-                     const std::string& scratchDir, const std::string& inputName,
-                     const SortLimits& limits) {
-  return Sorter(spec, scratchDir, limits).run(input, output, inputName);
+SortStats sortRecords(RecordSource& input, ByteSink& output, const SortSpec& spec,
+                      const std::string& scratchDir, const SortLimits& limits) {
+  return Sorter(spec, scratchDir, limits).run(input, output);
 }
 
 }  // namespace colat

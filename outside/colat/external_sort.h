@@ -8,6 +8,7 @@
 #include <string>
 
 #include "outside/colat/byte_io.h"
+#include "outside/colat/record_io.h"
 #include "outside/colat/sort_spec.h"
 
 namespace colat {
@@ -24,10 +25,10 @@ struct SortStats {
   std::size_t passes = 0;   // merge passes
 };
 
-// Sorts the records of input into output. Scratch files go to scratchDir.
-// inputName is for messages. Throws SortError.
-SortStats sortStream(ByteSource& input, ByteSink& output, const SortSpec& spec,
-                     const std::string& scratchDir, const std::string& inputName,
-                     const SortLimits& limits = {});
+// Sorts the records of input into output, framed as fixed records when
+// spec has a record length, else as CR LF lines. Scratch files go to
+// scratchDir. Throws SortError (and whatever the input and output throw).
+SortStats sortRecords(RecordSource& input, ByteSink& output, const SortSpec& spec,
+                      const std::string& scratchDir, const SortLimits& limits = {});
 
 }  // namespace colat

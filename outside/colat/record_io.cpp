@@ -6,22 +6,16 @@
 #include "outside/colat/sort_error.h"
 
 namespace colat {
-namespace {
 
-constexpr char CtrlZ = 0x1A;
-
-}  // namespace
-
-RecordReader::RecordReader(ByteSource& source, Framing framing, std::size_t recordLength,
-                           std::size_t bufferBytes, std::string name)
+RecordReader::RecordReader(ByteSource& source, std::size_t recordLength, std::size_t bufferBytes,
+                           std::string name)
     : source_(source),
-      framing_(framing),
       length_(recordLength),
       name_(std::move(name)),
       buf_(std::max({bufferBytes, recordLength, std::size_t{4096}})) {}
 
 bool RecordReader::fill() {
-  if (sourceEnded_) return false;
+  if (ended_) return false;
   if (begin_ > 0) {
     std::memmove(buf_.data(), buf_.data() + begin_, end_ - begin_);
     end_ -= begin_;
@@ -31,7 +25,7 @@ bool RecordReader::fill() {
   if (end_ == buf_.size()) buf_.resize(buf_.size() * 2);  // a line longer than the buffer
   std::size_t got = source_.read(buf_.data() + end_, buf_.size() - end_);
   if (got == 0) {
-    sourceEnded_ = true;
+    ended_ = true;
     return false;
   }
   end_ += got;
@@ -39,7 +33,7 @@ bool RecordReader::fill() {
 }
 
 bool RecordReader::next(std::string_view& record) {
-  return framing_ == Framing::Fixed ? nextFixed(record) : nextLine(record);
+  return length_ ? nextFixed(record) : nextLine(record);
 }
 
 bool RecordReader::nextFixed(std::string_view& record) {
@@ -58,7 +52,6 @@ bool RecordReader::nextFixed(std::string_view& record) {
 }
 
 bool RecordReader::nextLine(std::string_view& record) {
-  if (textEnded_) return false;
   std::size_t scanned = 0;  // bytes after begin_ known to hold no LF
   const void* lf;
   while (!(lf = std::memchr(buf_.data() + begin_ + scanned, '\n', end_ - begin_ - scanned))) {
@@ -68,19 +61,8 @@ bool RecordReader::nextLine(std::string_view& record) {
   const char* base = buf_.data() + begin_;
   std::size_t len = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - base)
                        : end_ - begin_;
+  if (!lf && len == 0) return false;
   begin_ += lf ? len + 1 : len;
-  bool last = !lf;
-  if (framing_ == Framing::DosText) {
-    if (const void* z = std::memchr(base, CtrlZ, len)) {
-      len = static_cast<std::size_t>(static_cast<const char*>(z) - base);
-      last = true;
-    }
-    if (len > 0 && base[len - 1] == '\r') --len;
-  }
-  if (last) {
-    textEnded_ = true;
-    if (len == 0) return false;  // nothing after the last line end
-  }
   record = std::string_view(base, len);
   return true;
 }

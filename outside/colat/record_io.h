@@ -1,14 +1,15 @@
 #pragma once
-// Records as the sort sees them, read from and written to byte streams.
-//   Fixed:   records of a given length, back to back.
-//   DosText: lines ended by CR LF or a lone LF; a CR just before the line
-//            end, a Ctrl-Z or the end of the file belongs to the line end; a
-//            Ctrl-Z byte ends the text; a last line without an end counts.
-//            Lines are written back with CR LF.
-//   RunText: the sort's own scratch runs: lines ended by LF, nothing else
-//            special, so every byte of a DOS line survives the trip.
+// Records as the sort sees them. Input records come from a RecordSource: the
+// DOS text lines of the input through the platform's text reader, or records
+// cut from a byte stream by RecordReader (fixed-length records, and the
+// sort's own scratch runs). Records are written back in one of three framings:
+//   Fixed:   back to back, no line ends;
+//   DosText: each line followed by CR LF;
+//   RunText: each line followed by LF; a DOS line holds no LF, so every byte
+//            of it survives the trip through a scratch run.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -18,14 +19,20 @@ namespace colat {
 
 enum class Framing { Fixed, DosText, RunText };
 
-class RecordReader {
+class RecordSource {
  public:
-  // name is for messages.
-  RecordReader(ByteSource& source, Framing framing, std::size_t recordLength,
-                std::size_t bufferBytes, std::string name);
+  virtual ~RecordSource() = default;
   // The next record; it stays valid until the next call. False at the end.
-  // Throws SortError when a fixed-length file ends inside a record.
-  bool next(std::string_view& record);
+  virtual bool next(std::string_view& record) = 0;
+};
+
+class RecordReader : public RecordSource {
+ public:
+  // recordLength 0: LF-ended lines (RunText). name is for messages.
+  RecordReader(ByteSource& source, std::size_t recordLength, std::size_t bufferBytes,
+               std::string name);
+  // Throws SortError when a fixed-length stream ends inside a record.
+  bool next(std::string_view& record) override;
 
  private:
   bool fill();  // false at the end of the source
@@ -33,13 +40,12 @@ class RecordReader {
   bool nextLine(std::string_view& record);
 
   ByteSource& source_;
-  Framing framing_;
   std::size_t length_;
   std::string name_;
   std::vector<char> buf_;
   std::size_t begin_ = 0, end_ = 0;
   std::uint64_t consumed_ = 0;  // bytes before buf_[begin_]
-  bool sourceEnded_ = false, textEnded_ = false;
+  bool ended_ = false;
 };
 
 void writeRecord(BufferedSink& sink, std::string_view record, Framing framing);

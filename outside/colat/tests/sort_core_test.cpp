@@ -34,6 +34,20 @@ class StringSource : public ByteSource {
   std::size_t step_, pos_ = 0;
 };
 
+class LineSource : public RecordSource {
+ public:
+  explicit LineSource(std::vector<std::string> lines) : lines_(std::move(lines)) {}
+  bool next(std::string_view& record) override {
+    if (next_ == lines_.size()) return false;
+    record = lines_[next_++];
+    return true;
+  }
+
+ private:
+  std::vector<std::string> lines_;
+  std::size_t next_ = 0;
+};
+
 class StringSink : public ByteSink {
  public:
   void write(const char* data, std::size_t n) override { text.append(data, n); }
@@ -60,14 +74,29 @@ class ScratchDir : public ::testing::Test {
     }
     return n;
   }
+  // Fixed-length records, given back to back.
   std::string sort(const std::string& input, const std::vector<std::string>& options,
                    SortLimits limits = {}) {
+    ColatCommand cmd = command(options);
+    StringSource bytes(input);
+    RecordReader records(bytes, cmd.spec.recordLength, 5, "IN");
+    return run(records, cmd.spec, limits);
+  }
+  // Text lines; the result comes back with CR LF line ends.
+  std::string sortLines(const std::vector<std::string>& lines,
+                        const std::vector<std::string>& options) {
+    ColatCommand cmd = command(options);
+    LineSource records(lines);
+    return run(records, cmd.spec, {});
+  }
+  static ColatCommand command(const std::vector<std::string>& options) {
     std::vector<std::string> args{"IN", "OUT"};
     args.insert(args.end(), options.begin(), options.end());
-    ColatCommand cmd = parseColatCommand(args);
-    StringSource in(input);
+    return parseColatCommand(args);
+  }
+  std::string run(RecordSource& records, const SortSpec& spec, const SortLimits& limits) {
     StringSink out;
-    sortStream(in, out, cmd.spec, dir, "IN", limits);
+    sortRecords(records, out, spec, dir, limits);
     return out.text;
   }
   std::string dir;
@@ -176,45 +205,36 @@ TEST(KeyOrder, ComparesUnsignedBytesWithMissingBytesLowest) {
 
 // ---- record framing ----
 
-std::vector<std::string> readAll(const std::string& bytes, Framing framing, std::size_t length = 0) {
+std::vector<std::string> readAll(const std::string& bytes, std::size_t length = 0) {
   StringSource src(bytes, 3);
-  RecordReader reader(src, framing, length, 1, "IN");
+  RecordReader reader(src, length, 1, "IN");
   std::vector<std::string> records;
   std::string_view r;
   while (reader.next(r)) records.emplace_back(r);
   return records;
 }
 
-TEST(RecordFraming, DosTextLines) {
+// Scratch runs keep every byte of a line but its LF.
+TEST(RecordFraming, ScratchRunLines) {
   using Lines = std::vector<std::string>;
   const std::pair<std::string, Lines> cases[] = {
       {"", {}},
-      {"a\r\nb\r\n", {"a", "b"}},
-      {"a\r\nb", {"a", "b"}},
-      {"a\nb\n", {"a", "b"}},
-      {"a\r\n\r\nb\r\n", {"a", "", "b"}},
-      {"a\r\nb\r\n\x1a", {"a", "b"}},
-      {"a\r\nb\x1arest\r\nmore\r\n", {"a", "b"}},
-      {"a\r\n\x1a\r\nmore\r\n", {"a"}},
-      {"a\r\nb\r", {"a", "b"}},
-      {"a\rb\r\n", {"a\rb"}},                 // a CR inside a line is data
-      {"a\r\r\n", {"a\r"}},
-      {std::string("n\0l\r\n", 5), {std::string("n\0l", 3)}},
-      {std::string(10000, 'x') + "\r\ny", {std::string(10000, 'x'), "y"}},  // longer than the buffer
+      {"a\r\n\x1a\nb\n", {"a\r", "\x1a", "b"}},
+      {"\n\n", {"", ""}},
+      {std::string("n\0l\n", 4), {std::string("n\0l", 3)}},
+      {std::string(10000, 'x') + "\ny\n", {std::string(10000, 'x'), "y"}},  // longer than the buffer
   };
   for (const auto& [bytes, lines] : cases) {
     SCOPED_TRACE(::testing::PrintToString(bytes.substr(0, 40)));
-    EXPECT_EQ(readAll(bytes, Framing::DosText), lines);
+    EXPECT_EQ(readAll(bytes), lines);
   }
-  // Scratch runs keep every byte but the LF.
-  EXPECT_EQ(readAll("a\r\n\x1a\nb", Framing::RunText), (Lines{"a\r", "\x1a", "b"}));
 }
 
 TEST(RecordFraming, FixedRecordsAndAPartialLastOne) {
-  EXPECT_EQ(readAll("abcdefgh", Framing::Fixed, 4), (std::vector<std::string>{"abcd", "efgh"}));
-  EXPECT_TRUE(readAll("", Framing::Fixed, 4).empty());
+  EXPECT_EQ(readAll("abcdefgh", 4), (std::vector<std::string>{"abcd", "efgh"}));
+  EXPECT_TRUE(readAll("", 4).empty());
   try {
-    readAll("abcdefghij", Framing::Fixed, 4);
+    readAll("abcdefghij", 4);
     ADD_FAILURE() << "a partial record was accepted";
   } catch (const SortError& e) {
     EXPECT_STREQ(e.what(),
@@ -237,39 +257,24 @@ TEST_F(SortTest, FixedRecordsOnSeveralKeys) {
 TEST_F(SortTest, EqualKeysKeepTheirInputOrder) {
   EXPECT_EQ(sort("b1a1b2a2b3a3", {"/L2", "/+1,1"}), "a1a2a3b1b2b3");
   EXPECT_EQ(sort("b1a1b2a2b3a3", {"/L2", "/-1,1"}), "b1b2b3a1a2a3");
-  EXPECT_EQ(sort("x 3\r\nx 1\r\nx 2\r\n", {"/+1,1"}), "x 3\r\nx 1\r\nx 2\r\n");
-}
-
-TEST_F(SortTest, TextLines) {
-  const std::pair<std::string, std::string> cases[] = {
-      {"", ""},
-      {"\x1a", ""},
-      {"pear\r\napple\r\nfig\r\n", "apple\r\nfig\r\npear\r\n"},
-      {"pear\r\napple\r\nfig", "apple\r\nfig\r\npear\r\n"},   // last line gets its end
-      {"pear\napple\n", "apple\r\npear\r\n"},                  // LF lines come out CR LF
-      {"pear\r\napple\r\n\x1a\x00junk", "apple\r\npear\r\n"},  // Ctrl-Z ends the text
-  };
-  for (const auto& [in, out] : cases) {
-    SCOPED_TRACE(::testing::PrintToString(in));
-    EXPECT_EQ(sort(in, {"/+1,12/Q"}), out);
-  }
+  EXPECT_EQ(sortLines({"x 3", "x 1", "x 2"}, {"/+1,1"}), "x 3\r\nx 1\r\nx 2\r\n");
 }
 
 TEST_F(SortTest, KeyPastTheEndOfALineSortsShorterFirst) {
-  std::string in = "ab\r\nabc\r\n\r\na\r\nab \r\n";
-  EXPECT_EQ(sort(in, {"/+1,3"}), "\r\na\r\nab\r\nab \r\nabc\r\n");
-  EXPECT_EQ(sort(in, {"/-1,3"}), "abc\r\nab \r\nab\r\na\r\n\r\n");
+  const std::vector<std::string> in{"ab", "abc", "", "a", "ab "};
+  EXPECT_EQ(sortLines(in, {"/+1,3"}), "\r\na\r\nab\r\nab \r\nabc\r\n");
+  EXPECT_EQ(sortLines(in, {"/-1,3"}), "abc\r\nab \r\nab\r\na\r\n\r\n");
   // Lines wholly short of the key tie, and keep their order.
-  EXPECT_EQ(sort("b\r\na\r\nzz9\r\nzz1\r\n", {"/+3,1"}), "b\r\na\r\nzz1\r\nzz9\r\n");
+  EXPECT_EQ(sortLines({"b", "a", "zz9", "zz1"}, {"/+3,1"}), "b\r\na\r\nzz1\r\nzz9\r\n");
 }
 
 // The in-memory sort settles most comparisons on the first eight key bytes;
 // these records agree there.
 TEST_F(SortTest, RecordsAlikeInTheirFirstKeyBytesCompareInFull) {
   using namespace std::string_literals;
-  EXPECT_EQ(sort("aaaaaaaaaB\r\naaaaaaaaaA\r\n", {"/+1,12"}), "aaaaaaaaaA\r\naaaaaaaaaB\r\n");
-  EXPECT_EQ(sort("a\0\r\na\r\n"s, {"/+1,3"}), "a\r\na\0\r\n"s);    // missing below NUL
-  EXPECT_EQ(sort("a\r\na\0\r\n"s, {"/-1,3"}), "a\0\r\na\r\n"s);
+  EXPECT_EQ(sortLines({"aaaaaaaaaB", "aaaaaaaaaA"}, {"/+1,12"}), "aaaaaaaaaA\r\naaaaaaaaaB\r\n");
+  EXPECT_EQ(sortLines({"a\0"s, "a"}, {"/+1,3"}), "a\r\na\0\r\n"s);  // missing below NUL
+  EXPECT_EQ(sortLines({"a", "a\0"s}, {"/-1,3"}), "a\0\r\na\r\n"s);
   EXPECT_EQ(sort("xxxxxxxx2xxxxxxxx1"s, {"/L9", "/-1,9"}), "xxxxxxxx2xxxxxxxx1"s);
 }
 
@@ -281,16 +286,17 @@ TEST_F(SortTest, ExternalMergeEqualsAStableSortInMemory) {
   for (bool text : {false, true}) {
     SCOPED_TRACE(text ? "text" : "fixed");
     std::vector<std::string> records;
-    std::string input;
+    std::string input;  // fixed records back to back
     for (int i = 0; i < 500; ++i) {
       std::string r;
       std::size_t len = text ? rng() % 8 : 6;
       for (std::size_t j = 0; j < len; ++j) r += static_cast<char>("ab\x80\xff"[rng() % 4]);
       if (!text) r += static_cast<char>('0' + i % 10);  // tie-breaker byte outside the keys
       records.push_back(r);
-      input += text ? r + "\r\n" : r;
+      input += r;
     }
     std::vector<SortKey> keys{{1, 2, true}, {0, 1, false}};
+    LineSource lines(records);  // in input order
     std::stable_sort(records.begin(), records.end(), [&](const std::string& a, const std::string& b) {
       return compareRecords(a, b, keys) < 0;
     });
@@ -298,9 +304,11 @@ TEST_F(SortTest, ExternalMergeEqualsAStableSortInMemory) {
     for (const std::string& r : records) expected += text ? r + "\r\n" : r;
 
     SortSpec spec{text ? 0u : 7u, keys};
-    StringSource in(input);
+    StringSource bytes(input);
+    RecordReader fixed(bytes, 7, 16, "IN");
     StringSink out;
-    SortStats stats = sortStream(in, out, spec, dir, "IN", tiny);
+    SortStats stats =
+        sortRecords(text ? static_cast<RecordSource&>(lines) : fixed, out, spec, dir, tiny);
     EXPECT_EQ(out.text, expected);
     EXPECT_EQ(stats.records, 500u);
     EXPECT_GT(stats.passes, 2u);
@@ -308,10 +316,11 @@ TEST_F(SortTest, ExternalMergeEqualsAStableSortInMemory) {
 }
 
 TEST_F(SortTest, APartialRecordStopsTheSortAndLeavesNoScratchFiles) {
-  StringSource in(std::string(1000, 'a') + "xyz");
+  StringSource bytes(std::string(1000, 'a') + "xyz");
+  RecordReader records(bytes, 4, 16, "IN");
   StringSink out;
   SortSpec spec{4, {}};
-  EXPECT_THROW(sortStream(in, out, spec, dir, "IN", SortLimits{100, 2, 16}), SortError);
+  EXPECT_THROW(sortRecords(records, out, spec, dir, SortLimits{100, 2, 16}), SortError);
 }
 
 }  // namespace
