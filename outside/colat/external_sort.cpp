@@ -28,6 +28,7 @@ std::uint64_t keyPrefix(std::string_view record, const SortKey& key) {
     prefix = prefix << 8 | (i < bytes.size() ? static_cast<unsigned char>(bytes[i]) : 0u);
   return prefix;
 }
+
 // What an entry costs beyond its bytes: itself and stable_sort's buffer.
 constexpr std::size_t EntryCost = sizeof(Entry) + sizeof(Entry) / 2 + 1;
 
