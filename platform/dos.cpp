@@ -544,4 +544,6 @@ void Dos::failWriteAfter(int n) { impl_->faults->writesLeft = n > 0 ? n : 0; }
 
 bool Dos::takeWriteFault() { return impl_->faults->take(); }
 
+void Dos::setIoHook(std::function<void()> hook) { impl_->faults->onIo = std::move(hook); }
+
 }  // namespace pc

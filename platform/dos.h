@@ -137,6 +137,8 @@ class Dos {
   // Tests: the nth write from now on fails with "disk full" (0 = never).
   void failWriteAfter(int n);
   bool takeWriteFault();  // used by the file objects
+  // Called on every file read and write (the display uses it to keep up).
+  void setIoHook(std::function<void()> hook);
 
   void setPrinter(Printer* printer) { printer_ = printer; }
   Printer* printer() const { return printer_; }

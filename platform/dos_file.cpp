@@ -26,6 +26,7 @@ class DiskFile final : public DosFile {
   int read(void* buf, std::size_t n, std::size_t& got) override {
     got = 0;
     if (access_ == Access::Write) return doserr::AccessDenied;
+    if (faults_ && faults_->onIo) faults_->onIo();
     auto* p = static_cast<char*>(buf);
     while (got < n) {
       const ssize_t r = ::read(fd_, p + got, n - got);
@@ -40,6 +41,7 @@ class DiskFile final : public DosFile {
   int write(const void* buf, std::size_t n, std::size_t& put) override {
     put = 0;
     if (access_ == Access::Read) return doserr::AccessDenied;
+    if (faults_ && faults_->onIo) faults_->onIo();
     if (faults_ && faults_->take()) return doserr::DiskFull;
     const auto* p = static_cast<const char*>(buf);
     while (put < n) {

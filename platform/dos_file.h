@@ -18,6 +18,9 @@ int dosErrorOf(int linuxErrno);
 struct WriteFaultPlan {
   int writesLeft = 0;
   bool take() { return writesLeft > 0 && --writesLeft == 0; }
+  // Called on every read and write, so the screen keeps up with a long file
+  // pass that prints nothing (the display checks the clock and returns).
+  std::function<void()> onIo;
 };
 
 // Opens path (flags as for open(2), O_CLOEXEC added) and takes the share

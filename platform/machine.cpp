@@ -44,6 +44,7 @@ void Machine::attachDisplay(std::unique_ptr<Display> d) {
   Display* disp = display_.get();
   kbd.beforeWait = [disp] { disp->refresh(true); };
   mem.onVideoWrites = [disp] { disp->refresh(false); };
+  dos.setIoHook([disp] { disp->refresh(false); });
   speaker.onBell = [disp] { disp->bell(); };
   shell.beforeChild = [disp] { disp->suspend(); };
   shell.afterChild = [disp] { disp->resume(); };
