@@ -1,0 +1,85 @@
+#include "lib/file_services.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "platform/machine.h"
+
+namespace korven {
+
+namespace {
+constexpr std::size_t kCopyBlock = 4096;
+constexpr int kCopyFailed = -1;
+
+// Copies the whole of source into a new file that replaces dest once it is
+// complete; false when anything fails, dest then untouched. The writer
+// refuses a read-only or directory dest, as DOS's create did.
+bool CopyInto(pc::Machine& m, pc::DosFile& source, const std::string& dest) {
+  try {
+    pc::ReplacingWriter out(m.dos, dest);
+    std::string block(kCopyBlock, '\0');
+    for (;;) {
+      std::size_t got = 0;
+      if (source.read(block.data(), kCopyBlock, got) != pc::doserr::None) return false;
+      if (got == 0) break;
+      out.write(std::string_view(block.data(), got));
+      if (got < kCopyBlock) break;
+    }
+    out.file().setStamp(source.stamp());  // the rename keeps it
+    out.commit();
+    return true;
+  } catch (const pc::FileFault&) {
+    return false;
+  }
+}
+}  // namespace
+
+void FileExists(pc::Machine& m, const std::string& name, int& result) {
+  result = 0;
+  if (name.empty()) return;
+  int error = 0;
+  auto file = m.dos.open(name, pc::Access::Read, pc::Share::Shared, error);
+  if (file && error == pc::doserr::None) result = -1;
+}
+
+int FileThere(pc::Machine& m, const std::string& name) {
+  int result = 0;
+  FileExists(m, name, result);
+  return result;
+}
+
+void DeleteFile(pc::Machine& m, const std::string& name, int& result) {
+  result = name.empty() ? pc::doserr::FileNotFound : m.dos.remove(name);
+}
+
+void KillFile(pc::Machine& m, const std::string& name) {
+  int ignored = 0;
+  DeleteFile(m, name, ignored);
+}
+
+void CopyFile(pc::Machine& m, const std::string& source, const std::string& dest, int& result) {
+  if (source.empty() || dest.empty()) {
+    result = kCopyFailed;
+    return;
+  }
+  int error = 0;
+  auto in = m.dos.open(source, pc::Access::Read, pc::Share::DenyWrite, error);
+  if (!in || error != pc::doserr::None) {
+    result = error != pc::doserr::None ? error : pc::doserr::AccessDenied;
+    return;
+  }
+  // Creating the destination would empty the source before a byte is read.
+  if (m.dos.sameFile(source, dest)) {
+    result = 0;
+    return;
+  }
+  result = CopyInto(m, *in, dest) ? 0 : kCopyFailed;
+}
+
+void DiskFree(pc::Machine& m, int drive, int32_t& result) {
+  const auto bytes = m.dos.freeBytes(drive & 31);
+  constexpr uint64_t kMost = std::numeric_limits<int32_t>::max();
+  result = bytes ? int32_t(std::min(*bytes, kMost)) : 0;
+}
+
+}  // namespace korven

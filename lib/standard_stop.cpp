@@ -1,0 +1,24 @@
+#include "lib/standard_stop.h"
+
+#include "lib/file_services.h"
+#include "platform/machine.h"
+
+namespace korven {
+
+namespace {
+constexpr int kMessageRow = 12;
+}
+
+void RequireFile(pc::Machine& m, const std::string& file, const std::string& program) {
+  if (FileThere(m, file)) return;
+  OrderlyStop(m, "File " + file + " couldn't be found!  " + program + " terminated.");
+}
+
+void OrderlyStop(pc::Machine& m, const std::string& message, int exitCode) {
+  m.con.beep();
+  m.con.locate(kMessageRow, 1);
+  m.con.printLine(message);
+  m.exit(exitCode);
+}
+
+}  // namespace korven

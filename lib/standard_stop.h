@@ -1,0 +1,22 @@
+#pragma once
+// The standard missing-file stop and the orderly stop built on the same
+// screen: the standard beep, the message at row 12, column 1 through ordinary
+// console output in the current colours, then the end of the program (files
+// close as the stack unwinds).
+#include <string>
+
+namespace pc {
+class Machine;
+}
+
+namespace korven {
+
+// Returns when FileThere finds file; otherwise stops with
+// "File <file> couldn't be found!  <program> terminated." and exit code 0.
+// file is shown exactly as passed, directory prefix included.
+void RequireFile(pc::Machine& m, const std::string& file, const std::string& program);
+
+// Beep, message at row 12, column 1 with a line end, and the program ends.
+[[noreturn]] void OrderlyStop(pc::Machine& m, const std::string& message, int exitCode = 0);
+
+}  // namespace korven
