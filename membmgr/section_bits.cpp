@@ -1,16 +1,10 @@
 #include "membmgr/section_bits.h"
 
+#include "lib/bit_shifts.h"
+
 namespace korven {
 
 namespace {
-// Stand-in for the library's 16-bit ShiftLeft (low byte of the count, zeros
-// shifted in) until that helper is shared; the masks depend on nothing else.
-int16_t ShiftLeft16(int16_t value, int bits) {
-  const int count = bits & 0xFF;
-  if (count >= 16) return 0;
-  return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint16_t>(value) << count));
-}
-
 bool InField(const std::string& bits, int n) {
   return n >= 1 && n <= kHighestBit && static_cast<std::size_t>(BitByteIndex(n)) <= bits.size();
 }
@@ -28,7 +22,11 @@ int BitByteValue(const std::string& bits, int n) {
   return static_cast<unsigned char>(bits[static_cast<std::size_t>(i - 1)]);
 }
 
-int16_t BitMask(int n) { return ShiftLeft16(1, static_cast<int>((int64_t{n} - 1) % 8)); }
+int16_t BitMask(int n) {
+  int16_t mask = 1;
+  ShiftLeft(mask, static_cast<int>((int64_t{n} - 1) % 8));
+  return mask;
+}
 
 int TestBit(const std::string& bits, int n) {
   if (!InField(bits, n)) return 0;
