@@ -1,0 +1,111 @@
+#pragma once
+// CATBUILD, the catalogue builder: the catalogue text becomes DIR.RND, the
+// date, name and category indexes, the two range indexes and the download
+// history, in the program's current directory. The steps live in files of
+// their own; run_catbuild (catbuild.cpp) calls them in order.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "catalog/catalog_records.h"
+#include "platform/machine.h"
+
+namespace korven::catbuild {
+
+inline constexpr std::string_view kProgram = "CATBUILD";
+
+// What the builder keeps of KORVEN.CFG.
+struct Settings {
+  int CfgTextFg = 7;              // line 14
+  int CfgTextBg = 0;              // line 15
+  std::string RW_path;            // line 28
+  std::string CfgDirFilesPath;    // line 32
+  bool CfgPopularStatic = false;  // line 75, exactly "T"
+  std::string CfgCatalogText;     // line 145
+  int textAttr = 0x07;            // ColorAttr of lines 14 and 15
+};
+
+// The outputs in their order: the first six are made here and copied to
+// line 32's directory; the last two belong to the popular-files tool and
+// describe the old catalogue.
+inline constexpr std::array<std::string_view, 8> kOutputNames = {
+    kDirRndName,      kDirIndName,      kSrtDirIndName, kSrtCatsIndName,
+    kAlphadexIndName, kCatIndexIndName, "TOPTEN.IND",   "TRENDER.TXT"};
+inline constexpr std::size_t kCopiedOutputs = 6;
+
+inline constexpr std::string_view kDirTmpName = "DIR.TMP";
+inline constexpr std::string_view kDirSrtTmpName = "DIRSRT.TMP";
+inline constexpr std::string_view kFileHistBakName = "FILEHIST.BAK";
+
+// Record numbers, continuation counts and index positions are 16-bit.
+inline constexpr int kMaxRecords = 32767;
+
+// Ends the build: the standard beep, the message at row 12, exit code 0.
+[[noreturn]] void StopBuild(pc::Machine& m, const std::string& reason);
+
+// A whole record file held in memory: records are read from it as the
+// record file would give them (zero bytes past the end).
+class LoadedRecords {
+ public:
+  // Reads name (unshared) whole; a missing or unreadable file is a FileFault.
+  LoadedRecords(pc::Machine& m, std::string_view name, int recordLength);
+  // Reads an open file whole, from its start.
+  LoadedRecords(pc::DosFile& file, std::string_view name, int recordLength);
+  int64_t bytes() const { return static_cast<int64_t>(bytes_.size()); }
+  // Whole records, halves to even, as the record files count them.
+  int64_t count() const;
+  // Whole records only, the remainder dropped.
+  int64_t wholeCount() const;
+  // Record n, from 1.
+  std::string get(int64_t n) const;
+
+ private:
+  std::string bytes_;
+  int len_;
+};
+
+// Replaces name with bytes in one step: the new file is complete before it
+// takes the name, so no reader ever sees a partial one.
+void WriteWholeFile(pc::Machine& m, std::string_view name, std::string_view bytes);
+
+// The eight outputs deleted from line 28's directory and, when the two
+// lines differ, from line 32's. A file that is not there is no error.
+void DeleteOldOutputs(pc::Machine& m, const Settings& s, bool differ);
+
+// The counter line on row 3, then the catalogue text into DIR.RND and
+// DIR.TMP. Returns the number of entry lines.
+int PassCatalogText(pc::Machine& m, const Settings& s);
+
+// The three sorts and SRTDIR.IND, reported from row 5 on.
+void SortEntries(pc::Machine& m);
+
+// ALPHADEX.IND over DIR.IND and CATINDEX.IND over SRTCATS.IND.
+void BuildRangeIndexes(pc::Machine& m);
+// The range records over an index of 18-byte records, one per run of equal
+// keys: the first character of FileName, or the Category.
+std::string LetterRanges(const LoadedRecords& nameIndex);
+std::string CategoryRanges(const LoadedRecords& categoryIndex);
+
+// FILEHIST.RND created, or merged with the new DIR.IND.
+void UpdateHistory(pc::Machine& m, const Settings& s);
+// The merged history: one record per name index record, each the old
+// record of that name when the bisection of oldHistory finds it, else a
+// fresh one. progress(d, n) is called before entry d of n.
+std::string MergedHistory(const LoadedRecords& oldHistory, const LoadedRecords& nameIndex,
+                          const std::function<void(int64_t, int64_t)>& progress);
+// The percentage shown before entry d of n: INT(d / n * 100) in single
+// precision.
+int MergePercent(int64_t d, int64_t n);
+
+// The six catalogue files copied to line 32's directory.
+void CopyOutputs(pc::Machine& m, const Settings& s);
+
+// The offer to run the popular-files command TRX.
+void OfferPopularFiles(pc::Machine& m, const Settings& s);
+
+}  // namespace korven::catbuild
+
+int run_catbuild(pc::Machine& m, const std::vector<std::string>& args);

@@ -1,0 +1,54 @@
+// Whole-file reads and writes of the builder's record files. The files are
+// small (at most 32,767 records) and each is read or written in one piece,
+// so a pass costs one read, not one per record, and the bisection of the
+// old history touches no disk at all.
+#include "catalog/catbuild.h"
+
+#include "platform/files.h"
+
+namespace korven::catbuild {
+
+LoadedRecords::LoadedRecords(pc::Machine& m, std::string_view name, int recordLength)
+    : len_(recordLength) {
+  int error = 0;
+  std::unique_ptr<pc::DosFile> file = m.dos.open(name, pc::Access::Read, pc::Share::Exclusive, error);
+  if (!file) throw pc::FileFault{error, std::string(name), "open"};
+  *this = LoadedRecords(*file, name, recordLength);
+}
+
+LoadedRecords::LoadedRecords(pc::DosFile& file, std::string_view name, int recordLength)
+    : len_(recordLength) {
+  int error = file.seek(0);
+  bytes_.resize(static_cast<std::size_t>(file.size()));
+  std::size_t done = 0;
+  while (!error && done < bytes_.size()) {
+    std::size_t got = 0;
+    error = file.read(bytes_.data() + done, bytes_.size() - done, got);
+    if (got == 0) break;
+    done += got;
+  }
+  if (error) throw pc::FileFault{error, std::string(name), "read"};
+  bytes_.resize(done);
+}
+
+int64_t LoadedRecords::count() const { return pc::recordCount(bytes(), len_); }
+
+int64_t LoadedRecords::wholeCount() const { return bytes() / len_; }
+
+std::string LoadedRecords::get(int64_t n) const {
+  const auto from = static_cast<std::size_t>((n - 1) * len_);
+  std::string record = from < bytes_.size() ? bytes_.substr(from, static_cast<std::size_t>(len_))
+                                            : std::string();
+  // Only the last record of a file whose length is no multiple of the record
+  // length runs past the end; it reads with zero bytes filled in.
+  record.resize(static_cast<std::size_t>(len_), '\0');
+  return record;
+}
+
+void WriteWholeFile(pc::Machine& m, std::string_view name, std::string_view bytes) {
+  pc::ReplacingWriter out(m.dos, name);
+  out.write(bytes);
+  out.commit();
+}
+
+}  // namespace korven::catbuild

@@ -1,0 +1,122 @@
+// The download history: FILEHIST.RND made from DIR.IND, or merged with it
+// so that every file still listed keeps its count and date. The download
+// history programs bisect the file by name, so it follows DIR.IND's order.
+#include <cstring>
+
+#include "catalog/catbuild.h"
+#include "lib/file_services.h"
+#include "lib/screen.h"
+#include "platform/numbers.h"
+
+namespace korven::catbuild {
+
+namespace {
+
+constexpr std::size_t kNameWidth = 12;
+
+std::string NameOf(const LoadedRecords& nameIndex, int64_t n) {
+  return DirIndexRecord(nameIndex.get(n)).FileName();
+}
+
+// The old record of key, found by bisection over records 1..count; empty
+// when the old history has no such name.
+std::string FindOld(const LoadedRecords& oldHistory, int64_t count, const std::string& key) {
+  int64_t lo = 0, hi = count + 1;
+  while (hi - lo != 1) {
+    const auto mid = static_cast<int64_t>(pc::roundHalfEven(static_cast<double>(lo + hi) / 2));
+    std::string record = oldHistory.get(mid);
+    const int order = std::memcmp(record.data(), key.data(), kNameWidth);
+    if (order == 0) return record;
+    if (order > 0)
+      hi = mid;
+    else
+      lo = mid;
+  }
+  return {};
+}
+
+// The history held unshared, as the download history programs hold it.
+std::unique_ptr<pc::DosFile> HoldHistory(pc::Machine& m, const std::string& name) {
+  int error = 0;
+  std::unique_ptr<pc::DosFile> held = m.dos.open(name, pc::Access::Read, pc::Share::Exclusive, error);
+  if (!held) throw pc::FileFault{error, name, "open"};
+  return held;
+}
+
+void CreateHistory(pc::Machine& m) {
+  m.con.print("Creating FILEHIST.RND ... ");
+  const LoadedRecords nameIndex(m, kDirIndName, DirIndexRecord::kLength);
+  std::string history;
+  for (int64_t n = 1; n <= nameIndex.wholeCount(); ++n)
+    history += FileHistRecord::Fresh(NameOf(nameIndex, n)).Bytes();
+  WriteWholeFile(m, kFileHistName, history);
+}
+
+}  // namespace
+
+int MergePercent(int64_t d, int64_t n) {
+  // Single precision at each step: the quotient, then the product.
+  const volatile float share = static_cast<float>(d) / static_cast<float>(n);
+  const volatile float percent = share * 100.0f;
+  return static_cast<int>(percent);
+}
+
+std::string MergedHistory(const LoadedRecords& oldHistory, const LoadedRecords& nameIndex,
+                          const std::function<void(int64_t, int64_t)>& progress) {
+  const int64_t count = oldHistory.wholeCount(), n = nameIndex.wholeCount();
+  std::string merged;
+  merged.reserve(static_cast<std::size_t>(n) * FileHistRecord::kLength);
+  for (int64_t d = 1; d <= n; ++d) {
+    progress(d, n);
+    const std::string key = NameOf(nameIndex, d);
+    const std::string old = FindOld(oldHistory, count, key);
+    merged += old.empty() ? FileHistRecord::Fresh(key).Bytes() : old;
+  }
+  return merged;
+}
+
+void UpdateHistory(pc::Machine& m, const Settings& s) {
+  const std::string name(kFileHistName);
+  if (!FileThere(m, name)) {
+    // Not there, or there but held by another program: then the exclusive
+    // open fails and says so, rather than the history being replaced.
+    if (m.dos.resolve(name).exists) HoldHistory(m, name);
+    CreateHistory(m);
+    m.con.printLine("done.");
+    return;
+  }
+
+  const std::string backup(kFileHistBakName);
+  KillFile(m, backup);
+  int copied = 0;
+  CopyFile(m, name, backup, copied);
+
+  // Held unshared from the read until the merged file has taken its place,
+  // so no download count is recorded into a file about to be replaced.
+  std::unique_ptr<pc::DosFile> held = HoldHistory(m, name);
+  const LoadedRecords oldHistory(*held, name, FileHistRecord::kLength);
+  if (oldHistory.wholeCount() == 0) {
+    held.reset();
+    CreateHistory(m);
+    m.con.printLine("done.");
+    return;
+  }
+
+  m.con.print("Updating FILEHIST.RND ... ");
+  const int row = m.con.row(), col = m.con.col();
+  const LoadedRecords nameIndex(m, kDirIndName, DirIndexRecord::kLength);
+  int shown = -1;
+  const std::string merged = MergedHistory(oldHistory, nameIndex, [&](int64_t d, int64_t n) {
+    const int percent = MergePercent(d, n);
+    if (percent == shown) return;  // the same digits again
+    FastPrint(m, std::to_string(percent) + "%", row, col, s.textAttr, 0, 0);
+    shown = percent;
+  });
+  // One rename over the old file: there is never a moment without a history.
+  WriteWholeFile(m, name, merged);
+  held.reset();
+  m.con.locate(row, col);
+  m.con.printLine("done.");
+}
+
+}  // namespace korven::catbuild

@@ -1,0 +1,61 @@
+// The range indexes: one record per run of equal keys of the index they
+// cover, with the run's first and last record numbers, so the host can go
+// straight to the files of one letter or one category.
+#include "catalog/catbuild.h"
+
+namespace korven::catbuild {
+
+namespace {
+
+// Calls emit(key, first, last) for each run of equal keys, in index order.
+template <typename KeyOf, typename Emit>
+void KeyRuns(const LoadedRecords& index, KeyOf keyOf, Emit emit) {
+  std::string prev;
+  int16_t first = 0, last = 0;
+  const int64_t n = index.count();
+  for (int64_t i = 1; i <= n; ++i) {
+    const std::string key = keyOf(DirIndexRecord(index.get(i)));
+    if (key != prev) {
+      if (!prev.empty()) emit(prev, first, last);
+      prev = key;
+      first = static_cast<int16_t>(i);
+    }
+    last = static_cast<int16_t>(i);
+  }
+  // An empty index has no run, so no range to write.
+  if (!prev.empty()) emit(prev, first, last);
+}
+
+}  // namespace
+
+std::string LetterRanges(const LoadedRecords& nameIndex) {
+  std::string out;
+  KeyRuns(
+      nameIndex, [](const DirIndexRecord& r) { return r.FileName().substr(0, 1); },
+      [&](const std::string& key, int16_t first, int16_t last) {
+        out += LetterRange(key, first, last).Bytes();
+      });
+  return out;
+}
+
+std::string CategoryRanges(const LoadedRecords& categoryIndex) {
+  std::string out;
+  KeyRuns(
+      categoryIndex, [](const DirIndexRecord& r) { return r.Category(); },
+      [&](const std::string& key, int16_t first, int16_t last) {
+        out += CategoryRange(key, first, last).Bytes();
+      });
+  return out;
+}
+
+void BuildRangeIndexes(pc::Machine& m) {
+  m.con.print("Creating ALPHADEX.IND ... ");
+  WriteWholeFile(m, kAlphadexIndName, LetterRanges(LoadedRecords(m, kDirIndName, DirIndexRecord::kLength)));
+  m.con.printLine("done.");
+
+  m.con.print("Creating CATINDEX.IND ... ");
+  WriteWholeFile(m, kCatIndexIndName, CategoryRanges(LoadedRecords(m, kSrtCatsIndName, DirIndexRecord::kLength)));
+  m.con.printLine("done.");
+}
+
+}  // namespace korven::catbuild

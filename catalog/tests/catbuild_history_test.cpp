@@ -1,0 +1,126 @@
+// The download history: created, merged by bisection with the new name
+// index, and the percentage shown meanwhile.
+#include <gtest/gtest.h>
+
+#include "catalog/tests/catbuild_test_board.h"
+#include "testkit/screen.h"
+
+namespace catbuild_test {
+namespace {
+
+using korven::catbuild::LoadedRecords;
+using testkit::rowText;
+
+std::string Entry(const std::string& name, const std::string& cat = "UT") {
+  return name + "       1 01-01-92 " + cat;
+}
+
+const std::string kApple = "APPLE    ZIP", kDup = "DUP      ZIP", kNew = "NEWONE   ZIP",
+                  kGone = "GONE     ZIP", kZip = "ZZTOP    ARC";
+const std::string kDateA = "\x5C\x03\x01", kDateZ = "\x01\x0C\x1F";
+
+TEST(CatbuildHistory, AMergeKeepsTheCountsAndDatesOfFilesStillListed) {
+  CatbuildBoard b;
+  // The text lists APPLE, DUP twice, NEWONE and ZZTOP; the old history
+  // (in name order, as the builder writes it) has APPLE, DUP, GONE, ZZTOP.
+  b.Text({"H1", "H2", Entry(kZip), Entry(kDup), Entry(kApple), Entry(kNew), Entry(kDup, "GA")});
+  const std::string old = HistBytes(kApple, 5, kDateA) + HistBytes(kDup, 3, kDateA) +
+                          HistBytes(kGone, 9, kDateA) + HistBytes(kZip, 65535, kDateZ);
+  b.board.write("FILEHIST.RND", old);
+  b.board.write("FILEHIST.BAK", "an older backup");
+  ASSERT_EQ(b.Run(), 0) << b.session->err;
+
+  EXPECT_EQ(b.board.read("FILEHIST.RND"),
+            HistBytes(kApple, 5, kDateA) + HistBytes(kDup, 3, kDateA) +
+                HistBytes(kDup, 3, kDateA) + HistBytes(kNew, 0, kNoDate) +
+                HistBytes(kZip, 65535, kDateZ));
+  EXPECT_EQ(b.board.read("FILEHIST.BAK"), old);
+  EXPECT_FALSE(b.board.exists("$FH$.TMP"));
+  // "done." is written over the percentage.
+  EXPECT_EQ(rowText(b.m(), 11), "Updating FILEHIST.RND ... done.");
+}
+
+TEST(CatbuildHistory, AHistoryShorterThanOneRecordStartsAfresh) {
+  CatbuildBoard b;
+  b.Text({"H1", "H2", Entry(kApple), Entry(kZip)});
+  b.board.write("FILEHIST.RND", std::string(16, 'x'));
+  ASSERT_EQ(b.Run(), 0);
+  EXPECT_EQ(b.board.read("FILEHIST.RND"), HistBytes(kApple, 0, kNoDate) + HistBytes(kZip, 0, kNoDate));
+  EXPECT_EQ(b.board.read("FILEHIST.BAK"), std::string(16, 'x'));
+  EXPECT_EQ(rowText(b.m(), 11), "Creating FILEHIST.RND ... done.");
+}
+
+TEST(CatbuildHistory, ARemainderAfterTheLastWholeRecordIsDropped) {
+  CatbuildBoard b;
+  b.Text({"H1", "H2", Entry(kApple), Entry(kZip)});
+  // A torn last record must not be found as a name.
+  b.board.write("FILEHIST.RND", HistBytes(kApple, 7, kDateA) + kZip.substr(0, 12));
+  ASSERT_EQ(b.Run(), 0);
+  EXPECT_EQ(b.board.read("FILEHIST.RND"), HistBytes(kApple, 7, kDateA) + HistBytes(kZip, 0, kNoDate));
+}
+
+std::string Pad12(const std::string& name) { return name + std::string(12 - name.size(), ' '); }
+
+TEST(CatbuildHistory, AHistoryHeldByAnotherProgramIsNotReplaced) {
+  for (bool withBackup : {false, true}) {
+    CatbuildBoard b;
+    b.Text({"H1", "H2", Entry(kApple)});
+    const std::string old = HistBytes(kApple, 5, kDateA);
+    b.board.write("FILEHIST.RND", old);
+    if (withBackup) b.board.write("FILEHIST.BAK", "backup");
+    // A host node's download-history update holds the file unshared.
+    pc::Dos node(b.board.options().dos);
+    int error = 0;
+    auto held = node.open("FILEHIST.RND", pc::Access::ReadWrite, pc::Share::Exclusive, error);
+    ASSERT_TRUE(held);
+    EXPECT_NE(b.Run(), 0);
+    EXPECT_EQ(b.board.read("FILEHIST.RND"), old);
+    EXPECT_EQ(b.board.exists("FILEHIST.BAK"), withBackup);
+  }
+}
+
+// Builds a history image of 17-byte records from names.
+LoadedRecords History(const std::vector<std::string>& names) {
+  std::string bytes;
+  for (std::size_t i = 0; i < names.size(); ++i)
+    bytes += HistBytes(names[i], static_cast<int>(i) + 1, kNoDate);
+  testkit::Board board;
+  board.write("H", bytes);
+  testkit::Session s(board);
+  return LoadedRecords(s.m(), "H", 17);
+}
+
+LoadedRecords NameIndex(const std::vector<std::string>& names) {
+  std::string bytes;
+  for (const std::string& n : names) bytes += IndexBytes(n, 3, 0, "UT");
+  testkit::Board board;
+  board.write("I", bytes);
+  testkit::Session s(board);
+  return LoadedRecords(s.m(), "I", 18);
+}
+
+TEST(CatbuildHistory, TheBisectionIsTheOneTheHistoryProgramsUse) {
+  // An old file out of order shows the exact probes: the midpoint of 0 and
+  // 5 is 2 (a half goes to the even neighbour), so A at record 3 is never
+  // probed, while X at record 2 is found and B at record 1 is reached.
+  const std::string a = Pad12("A"), b = Pad12("B"), x = Pad12("X"), z = Pad12("Z");
+  const LoadedRecords old = History({b, x, a, z});
+  const std::string merged =
+      korven::catbuild::MergedHistory(old, NameIndex({a, b, x}), [](int64_t, int64_t) {});
+  EXPECT_EQ(merged, HistBytes(a, 0, kNoDate) + HistBytes(b, 1, kNoDate) + HistBytes(x, 2, kNoDate));
+}
+
+TEST(CatbuildHistory, ThePercentageIsComputedInSinglePrecision) {
+  struct Case {
+    int64_t d, n;
+    int percent;
+  } cases[] = {{1, 3, 33}, {2, 3, 66}, {3, 3, 100}, {1, 1, 100},
+               {29, 100, 29},  // 0.29 * 100 in double would give 28
+               {53, 100, 52},  // and here single precision falls short of 53
+               {59, 100, 58}, {1, 32767, 0}, {32767, 32767, 100}};
+  for (const Case& c : cases)
+    EXPECT_EQ(korven::catbuild::MergePercent(c.d, c.n), c.percent) << c.d << "/" << c.n;
+}
+
+}  // namespace
+}  // namespace catbuild_test
