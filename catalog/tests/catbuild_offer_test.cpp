@@ -13,6 +13,7 @@ using testkit::rowText;
 const std::vector<std::string> kText = {"H1", "H2", "ONE      ZIP     1 01-01-92 UT"};
 
 struct OfferCase {
+  const char* name;  // the test's name: stable, unlike the bytes of the case
   const char* keys;
   bool runs;
 };
@@ -43,9 +44,13 @@ TEST_P(CatbuildOffer, OneKeyDecides) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, CatbuildOffer,
-                         ::testing::Values(OfferCase{"{Enter}", true}, OfferCase{"y", true},
-                                           OfferCase{"Y", true}, OfferCase{"N", false},
-                                           OfferCase{"{Esc}", false}, OfferCase{"{F1}", false}));
+                         ::testing::Values(OfferCase{"Enter", "{Enter}", true},
+                                           OfferCase{"LowerY", "y", true},
+                                           OfferCase{"UpperY", "Y", true},
+                                           OfferCase{"N", "N", false},
+                                           OfferCase{"Esc", "{Esc}", false},
+                                           OfferCase{"F1", "{F1}", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CatbuildOfferLine, OnlyAnExactTOffers) {
   for (const char* line : {"t", " T", "T ", "F", ""}) {

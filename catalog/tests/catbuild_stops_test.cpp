@@ -15,6 +15,7 @@ using testkit::rowText;
 const std::string kOldHistory = HistBytes("KEPT     ZIP", 12, "\x5C\x01\x02");
 
 struct SortFailure {
+  const char* name;
   const char* colatScript;  // nullptr: no COLAT at all
   const char* message;
 };
@@ -46,10 +47,11 @@ TEST_P(CatbuildSortFailure, StopsBeforeTheHistoryIsTouched) {
 INSTANTIATE_TEST_SUITE_P(
     Colat, CatbuildSortFailure,
     ::testing::Values(
-        SortFailure{nullptr,
+        SortFailure{"Missing", nullptr,
                     "COLAT could not be found, so DIRSRT.TMP was not created.  CATBUILD terminated."},
-        SortFailure{"#!/bin/sh\nexit 1\n",
-                    "The sort did not create DIRSRT.TMP.  CATBUILD terminated."}));
+        SortFailure{"Failing", "#!/bin/sh\nexit 1\n",
+                    "The sort did not create DIRSRT.TMP.  CATBUILD terminated."}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CatbuildStops, AMissingTextStopsAfterTheOldOutputsAreGone) {
   CatbuildBoard b;
