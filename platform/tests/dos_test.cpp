@@ -239,8 +239,10 @@ TEST_F(DosTest, TooManyOpenFilesIsError4) {
     if (!f) break;
     open.push_back(std::move(f));
   }
-  open.clear();
+  // The limit comes back before the files close: the sanitizers' checks
+  // during the destructors need descriptors of their own.
   setrlimit(RLIMIT_NOFILE, &old);
+  open.clear();
   EXPECT_EQ(e, doserr::TooManyFiles);
 }
 
