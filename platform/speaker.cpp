@@ -11,11 +11,16 @@ void Speaker::beep() {
 }
 
 void Speaker::tone(int hz, double seconds) {
+  if (hz <= 0) {  // silence: a pause, not a sound
+    clock_.delay(seconds);
+    return;
+  }
   log_.push_back(Tone{hz, seconds});
-  // A run of tones (an alert) rings the terminal bell once.
-  if (onBell && hz > 0 && !ringing_) onBell();
-  ringing_ = hz > 0;
+  // A run of tones that follow one another (an alert) rings the bell once.
+  const double now = clock_.secondsSinceMidnight();
+  if (onBell && !(lastToneEnd_ >= 0 && now - lastToneEnd_ < 0.05)) onBell();
   clock_.delay(seconds);
+  lastToneEnd_ = clock_.secondsSinceMidnight();
 }
 
 int Speaker::beeps() const {

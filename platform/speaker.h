@@ -21,6 +21,7 @@ class Speaker {
   explicit Speaker(Clock& clock) : clock_(clock) {}
   // The standard beep (the runtime's BEEP, the teletype bell): 800 Hz, 1/4 s.
   void beep();
+  // A tone of hz for seconds; hz 0 or below is a pause (nothing is logged).
   void tone(int hz, double seconds);
   const std::vector<Tone>& log() const { return log_; }
   int beeps() const;
@@ -29,7 +30,7 @@ class Speaker {
  private:
   Clock& clock_;
   std::vector<Tone> log_;
-  bool ringing_ = false;
+  double lastToneEnd_ = -1;  // when the last tone ended (seconds since midnight)
 };
 
 }  // namespace pc
