@@ -1,0 +1,85 @@
+#include "msgtools/postshft.h"
+
+#include "lib/standard_stop.h"
+#include "lib/startup.h"
+#include "membmgr/user_record.h"
+#include "msgtools/message_records.h"
+
+namespace korven::postshft {
+
+namespace {
+
+constexpr int kTextFg = 14, kTextBg = 15, kDataDir = 28, kMaxMessages = 39;
+constexpr std::string_view kUsersName = "USERS";
+
+// Line 39 sizes the tables as soon as it is read; a count that no table can
+// have ends the start-up there.
+void OnConfigLine(Job& job, int number, const Config& cfg) {
+  if (number == kTextBg) job.screen.SetColours(cfg.Integer(kTextFg), cfg.Integer(kTextBg));
+  if (number == kDataDir) job.RW_path = cfg.Prefix(kDataDir);
+  if (number == kMaxMessages) {
+    job.CfgMaxMessages = cfg.Integer(kMaxMessages);
+    if (job.CfgMaxMessages < 0)
+      Stop(job, cfg.file() + " line 39 holds " + std::to_string(job.CfgMaxMessages) +
+                    ", but the message tables need a size from 0 to 32767.");
+    job.tables = NumberTables(job.CfgMaxMessages);
+  }
+}
+
+void Refuse(Job& job, const std::string& message) {
+  job.m.con.beep();
+  job.m.con.printLine(message);
+  job.m.exit(0);
+}
+
+}  // namespace
+
+void Stop(Job& job, const std::string& reason) {
+  OrderlyStop(job.m, reason + "  " + std::string(kProgram) + " terminated.");
+}
+
+void TestVersions(Job& job) {
+  job.text.emplace(job.m.dos, job.File(kMessagesTxtName), MsgBaseHeader::kLength, kUnshared);
+  const MsgBaseHeader base(job.text->get(1));
+  job.m.con.locate(3, 1);
+  if (base.FormatVersion() != MsgBaseHeader::kFormatVersion512)
+    Refuse(job, "These are not version 5.12 message files!");
+  job.users.emplace(job.m.dos, job.File(kUsersName), UserRecord::kLength, kUnshared);
+  if (UserRecord(job.users->get(1)).FormatVersion() != kUserFormatVersion)
+    Refuse(job, "This is not a version 5.12 USERS file!");
+}
+
+}  // namespace korven::postshft
+
+int run_postshft(pc::Machine& m, const std::vector<std::string>& /*args*/) {
+  using namespace korven;
+  using namespace korven::postshft;
+  try {
+    Job job(m);
+    RunStartup(m, StartupRowFor(kProgram),
+               [&job](int number, Config& cfg) { OnConfigLine(job, number, cfg); });
+    const std::string program(kProgram);
+    RequireFile(m, job.File(kMessagesIndName), program);
+    RequireFile(m, job.File(kMessagesTxtName), program);
+    RequireFile(m, job.File(kUsersName), program);
+
+    TestVersions(job);
+    ReadNumbers(job);
+    job.tables.Renumber(AskStart(job));
+    RenumberHeaders(job);
+    RenumberUserPointers(job);
+    RenumberSysopPointer(job);
+
+    Screen& screen = job.screen;
+    screen.Output().column = 1;
+    for (int i = 0; i < 3; ++i) screen.Line("");
+    screen.Output().row = 22;
+    screen.Line("POSTSHFT Completed.");
+    m.con.locate(24, 1);
+  } catch (const pc::FileFault& fault) {
+    // Every file is opened before the first write, so a refused open
+    // leaves the base as it was; the files close as the stack unwinds.
+    OrderlyStop(m, fault.message() + "  POSTSHFT terminated.");
+  }
+  return 0;
+}

@@ -1,0 +1,39 @@
+#include "lib/startup_rows.h"
+#include "msgtools/message_records.h"
+#include "msgtools/postshft.h"
+
+namespace korven::postshft {
+
+void ReadNumbers(Job& job) {
+  Screen& screen = job.screen;
+  const std::string name = job.File(kMessagesIndName);
+  screen.Output().row = 3;
+  screen.Output().column = 1;
+  screen.Line("Pass 1: Reading " + name + " ... Configured for " +
+              std::to_string(job.CfgMaxMessages) + " messages.");
+  screen.Line("");
+  screen.Line("Beginning Message:         Ending Message Number:         Total:      ");
+
+  job.headers.emplace(job.m.dos, name, MessageHeader::kLength, kUnshared);
+  const int64_t n = job.headers->count();
+  if (n > job.CfgMaxMessages)
+    Stop(job, name + " holds " + std::to_string(n) + " messages, more than the " +
+                  std::to_string(job.CfgMaxMessages) + " of KORVEN.CFG line 39.");
+
+  NumberTables& tables = job.tables;
+  for (int i = 1; i <= n; ++i) {
+    const int32_t number = MessageHeader(job.headers->get(i)).MsgNumber();
+    if (i == 1) screen.Number7(5, 20, number);
+    // The lookups bisect the table: a number out of order would be lost
+    // and renumbered as 0, so such a base is refused before any change.
+    if (i > 1 && number <= tables.OldNumber(i - 1))
+      Stop(job, name + " record " + std::to_string(i) + " holds message " +
+                    std::to_string(number) + " after " + std::to_string(tables.OldNumber(i - 1)) +
+                    "; the numbers must rise.  Nothing was changed.");
+    tables.Add(number);
+    screen.Number7(5, 51, number);
+    screen.Digits(5, 66, tables.Count());
+  }
+}
+
+}  // namespace korven::postshft

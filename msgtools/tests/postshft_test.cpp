@@ -1,0 +1,383 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "msgtools/postshft_numbers.h"
+#include "testkit/board.h"
+#include "testkit/exec.h"
+#include "testkit/screen.h"
+
+int run_postshft(pc::Machine&, const std::vector<std::string>&);
+
+namespace {
+
+using korven::postshft::NumberTables;
+
+std::string Le16(int v) { return {char(v & 0xFF), char((v >> 8) & 0xFF)}; }
+std::string Le32(int32_t v) {
+  const auto u = uint32_t(v);
+  return {char(u & 0xFF), char((u >> 8) & 0xFF), char((u >> 16) & 0xFF), char(u >> 24)};
+}
+// Bytes that belong to the host: a pattern no field of the programs writes.
+std::string Pattern(std::size_t n, int seed) {
+  std::string s;
+  for (std::size_t i = 0; i < n; ++i) s += char(seed * 7 + 31 * int(i));
+  return s;
+}
+std::string Name31(const std::string& name) { return name + std::string(31 - name.size(), ' '); }
+
+struct Msg {
+  int32_t number;
+  int32_t replyTo = 0;
+  int replyCount = 0;
+  std::vector<int32_t> list = {};  // ReplyList from slot 1; the rest 0
+};
+
+std::string Headers(const std::vector<Msg>& msgs) {
+  std::string file;
+  int seed = 1;
+  for (const Msg& msg : msgs) {
+    file += Le32(msg.number) + Pattern(14, seed) + char(seed) + Pattern(2, seed + 1) +
+            Name31("SENDER " + std::to_string(seed)) + Name31("ALL") + Pattern(37, seed + 2) +
+            Le32(msg.replyTo) + char(msg.replyCount);
+    for (std::size_t j = 0; j < 10; ++j) file += Le32(j < msg.list.size() ? msg.list[j] : 0);
+    ++seed;
+  }
+  return file;
+}
+
+struct User {
+  std::string name;
+  int32_t hmp;
+};
+
+// Record 1 holds the format version; a short last record shows whether it
+// was written back (a write makes it whole).
+std::string Users(const std::vector<User>& users, int version = 512, std::size_t lastLength = 512) {
+  std::string file;
+  int seed = 40;
+  for (const User& u : users) {
+    std::string rec = Name31(u.name) + Pattern(48, seed) + Le32(u.hmp) + Pattern(362, seed + 1) +
+                      Le16(version) + Pattern(65, seed + 2);
+    if (&u == &users.back()) rec.resize(lastLength);
+    file += rec;
+    ++seed;
+  }
+  return file;
+}
+
+std::string BaseHeader(int32_t sysopHmp, int version = 512) {
+  return Pattern(31, 90) + Le32(4321) + Le32(sysopHmp) + Pattern(83, 91) + Le16(version) +
+         Pattern(4, 92);
+}
+// The base header and two records of message text.
+std::string MessagesTxt(int32_t sysopHmp, int version = 512) {
+  return BaseHeader(sysopHmp, version) + Pattern(256, 93);
+}
+
+std::string Index(const std::vector<int32_t>& numbers) {
+  std::string file;
+  for (int32_t n : numbers) file += Le32(n);
+  return file;
+}
+
+const std::string kOldIndex = Index({1, 2, 3, 4, 5, 6});
+
+TEST(PostshftNumbers, FindOldNumberBisectsEveryTableSize) {
+  for (int count = 0; count <= 13; ++count) {
+    NumberTables tables(count);
+    for (int k = 1; k <= count; ++k) tables.Add(3 * k);
+    tables.Renumber(100);
+    for (int k = 1; k <= count; ++k) {
+      EXPECT_EQ(tables.FindOldNumber(3 * k), k) << count;
+      EXPECT_EQ(tables.NewNumberOf(3 * k), 99 + k) << count;
+      EXPECT_EQ(tables.FindOldNumber(3 * k - 1), 0) << count;
+      EXPECT_EQ(tables.FindOldNumber(3 * k + 1), 0) << count;
+    }
+    for (int32_t missing : {0, -3, 3 * count + 3, 2147483647})
+      EXPECT_EQ(tables.NewNumberOf(missing), 0) << count << " " << missing;
+  }
+}
+
+class Postshft : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    board.mkdir("BBS");
+    Configure("100");
+  }
+
+  void Configure(const std::string& maxMessages) {
+    auto lines = testkit::Board::standardConfig();
+    lines[28] = "C:\\BBS\\";
+    lines[39] = maxMessages;
+    board.config(lines);
+  }
+
+  // Messages 5, 9 and 12 with every kind of reply link, users with
+  // pointers on, between and beyond the numbers, and an old index.
+  void WriteSampleBase() {
+    WriteBase(Headers(SampleMessages()), Users(SampleUsers(), 512, 300), MessagesTxt(9));
+  }
+  static std::vector<Msg> SampleMessages() {
+    return {
+        // A count above the list's ten slots reads all ten and is kept.
+        {5, 0, 12, {9, 12, 7, 0, 5, 9, 12, 5, 9, 12}},
+        // 7 is not in the base; slot 4 lies beyond the count and is not read.
+        {9, 5, 3, {0, 7, 12, 9}},
+        // ReplyTo 3 is not in the base; a count of 0 leaves the list unread.
+        {12, 3, 0, {5, 9}},
+    };
+  }
+  static std::vector<User> SampleUsers() {
+    return {{"SYSOP", 12}, {"ANNA BELL", 10}, {"CARL", 99}, {"DORA", 5}, {"EVE", 0}};
+  }
+
+  void WriteBase(const std::string& ind, const std::string& users, const std::string& txt) {
+    board.write("BBS/MESSAGES.IND", ind);
+    board.write("BBS/USERS", users);
+    board.write("BBS/MESSAGES.TXT", txt);
+    board.write("BBS/MSGINDEX.IND", kOldIndex);
+  }
+
+  std::vector<std::string> Files() const {
+    return {board.read("BBS/MESSAGES.IND"), board.read("BBS/USERS"),
+            board.read("BBS/MESSAGES.TXT"), board.read("BBS/MSGINDEX.IND")};
+  }
+
+  int Run(const std::string& keys) {
+    session = std::make_unique<testkit::Session>(board, keys);
+    return session->run(run_postshft);
+  }
+  pc::Machine& m() { return session->m(); }
+  std::string Row(int row) { return testkit::rowText(m(), row); }
+
+  testkit::Board board;
+  std::unique_ptr<testkit::Session> session;
+};
+
+TEST_F(Postshft, RenumbersEveryFileAndKeepsTheHostsBytes) {
+  WriteSampleBase();
+  EXPECT_EQ(Run("100{Enter}"), 0);
+
+  EXPECT_EQ(board.read("BBS/MESSAGES.IND"), Headers({
+                                                {100, 0, 12, {101, 102, 0, 0, 100, 101, 102, 100, 101, 102}},
+                                                {101, 100, 3, {0, 0, 102, 9}},
+                                                {102, 3, 0, {5, 9}},
+                                            }));
+  EXPECT_EQ(board.read("BBS/MSGINDEX.IND"), Index({100, 101, 102}));
+  // Record 1 is a user like the others; EVE's pointer of 0 is not written,
+  // so her short record stays short.
+  EXPECT_EQ(board.read("BBS/USERS"),
+            Users({{"SYSOP", 102}, {"ANNA BELL", 0}, {"CARL", 0}, {"DORA", 100}, {"EVE", 0}},
+                  512, 300));
+  EXPECT_EQ(board.read("BBS/MESSAGES.TXT"), MessagesTxt(101));
+
+  EXPECT_EQ(testkit::cells(m(), 1, 18, 43), " POSTSHFT - Renumber Tavrin's Message Base ");
+  EXPECT_EQ(Row(3), "Pass 1: Reading C:\\BBS\\MESSAGES.IND ... Configured for 100 messages.");
+  EXPECT_EQ(Row(5), "Beginning Message:       5 Ending Message Number:      12 Total: 3");
+  EXPECT_EQ(Row(7), "What new starting message number do you want (1 to 9999996) ?");
+  EXPECT_EQ(Row(9), "Using the default of 10 will maintain your current high message number.");
+  EXPECT_EQ(Row(10), "Starting Number 100");
+  EXPECT_EQ(Row(12), "Pass 2:  Old:      12 New:     102");
+  EXPECT_EQ(Row(14), "Pass 2 completed.");
+  EXPECT_EQ(Row(16), "Pass 3: Updating the Users' HMP's.");
+  // The user lines have scrolled away inside rows 18-24; the pass-4 values
+  // stayed on their line while it scrolled.
+  EXPECT_EQ(Row(18), "Pass 3 Completed.");
+  EXPECT_EQ(Row(20), "Pass 4: Updating YOUR HMP ... Old:       9 New:     101");
+  EXPECT_EQ(Row(22), "POSTSHFT Completed.");
+  for (int row : {17, 19, 21, 23, 24, 25}) EXPECT_EQ(Row(row), "") << row;
+
+  const int text = 0x17, bright = 0x1F;
+  EXPECT_EQ(testkit::attrAt(m(), 3, 1), text);
+  for (int col : {20, 51, 66}) EXPECT_EQ(testkit::attrAt(m(), 5, col + 6 * (col != 66)), bright);
+  EXPECT_EQ(testkit::attrAt(m(), 12, 21), bright);
+  EXPECT_EQ(testkit::attrAt(m(), 12, 34), bright);
+  EXPECT_EQ(testkit::attrAt(m(), 20, 42), bright);
+  EXPECT_EQ(testkit::attrAt(m(), 20, 55), bright);
+  EXPECT_EQ(testkit::attrAt(m(), 20, 1), text);
+  EXPECT_EQ(testkit::cursor(m()).row, 24);
+  EXPECT_EQ(testkit::cursor(m()).col, 1);
+}
+
+TEST_F(Postshft, TheStartNumberIsAskedForUntilItFits) {
+  const struct {
+    std::string keys;
+    int32_t first;
+  } cases[] = {
+      {"{Enter}", 10},
+      {"0{Enter}", 10},
+      {"1{Enter}", 1},
+      // A fraction asks again at once; a start outside 1 to 9999996 shows
+      // the whole prompt again.
+      {"2.5{Enter}-1{Enter}9999997{Enter}9999996{Enter}", 9999996},
+  };
+  for (const auto& c : cases) {
+    WriteBase(Headers({{5}, {9}, {12}}), Users({{"SYSOP", 0}}), MessagesTxt(0));
+    EXPECT_EQ(Run(c.keys), 0) << c.keys;
+    EXPECT_EQ(board.read("BBS/MSGINDEX.IND"), Index({c.first, c.first + 1, c.first + 2}))
+        << c.keys;
+    EXPECT_EQ(board.read("BBS/MESSAGES.IND"), Headers({{c.first}, {c.first + 1}, {c.first + 2}}));
+    EXPECT_EQ(Row(11), "") << c.keys;
+  }
+  // The default is printed after the empty answer, as a number.
+  WriteBase(Headers({{5}, {9}, {12}}), Users({{"SYSOP", 0}}), MessagesTxt(0));
+  Run("{Enter}");
+  EXPECT_EQ(Row(10), "Starting Number  10");
+  EXPECT_EQ(testkit::cells(m(), 10, 17, 4), " 10 ");
+}
+
+TEST_F(Postshft, AnEmptyBaseOffersTheWholeRangeAndClearsEveryPointer) {
+  WriteBase("", Users({{"SYSOP", 7}, {"ANNA", 0}}), MessagesTxt(3));
+  EXPECT_EQ(Run("{Enter}"), 0);
+  EXPECT_EQ(Row(7), "What new starting message number do you want (1 to 9999999) ?");
+  EXPECT_EQ(Row(9), "Using the default of 1 will maintain your current high message number.");
+  EXPECT_EQ(Row(10), "Starting Number  1");
+  EXPECT_EQ(board.read("BBS/MESSAGES.IND"), "");
+  EXPECT_TRUE(board.exists("BBS/MSGINDEX.IND"));
+  EXPECT_EQ(board.read("BBS/MSGINDEX.IND"), "");
+  EXPECT_EQ(board.read("BBS/USERS"), Users({{"SYSOP", 0}, {"ANNA", 0}}));
+  EXPECT_EQ(board.read("BBS/MESSAGES.TXT"), MessagesTxt(0));
+}
+
+TEST_F(Postshft, RefusesFilesOfAnotherVersionAndChangesNothing) {
+  const struct {
+    int txtVersion, usersVersion;
+    std::string message;
+  } cases[] = {
+      {511, 512, "These are not version 5.12 message files!"},
+      {511, 0, "These are not version 5.12 message files!"},
+      {512, 513, "This is not a version 5.12 USERS file!"},
+  };
+  for (const auto& c : cases) {
+    WriteBase(Headers(SampleMessages()), Users(SampleUsers(), c.usersVersion),
+              MessagesTxt(9, c.txtVersion));
+    const auto before = Files();
+    EXPECT_EQ(Run("1{Enter}"), 0);
+    EXPECT_EQ(Files(), before) << c.message;
+    EXPECT_EQ(Row(3), c.message);
+    EXPECT_EQ(Row(7), "");
+    EXPECT_EQ(m().speaker.beeps(), 1);
+  }
+}
+
+TEST_F(Postshft, RefusesABaseWhoseNumbersDoNotRise) {
+  const struct {
+    std::vector<Msg> msgs;
+    std::string message;
+  } cases[] = {
+      {{{5}, {9}, {9}}, "C:\\BBS\\MESSAGES.IND record 3 holds message 9 after 9; the numbers must "
+                        "rise.  Nothing was changed.  POSTSHFT terminated."},
+      {{{5}, {12}, {9}}, "C:\\BBS\\MESSAGES.IND record 3 holds message 9 after 12; the numbers "
+                         "must rise.  Nothing was changed.  POSTSHFT terminated."},
+  };
+  for (const auto& c : cases) {
+    WriteBase(Headers(c.msgs), Users(SampleUsers()), MessagesTxt(9));
+    const auto before = Files();
+    EXPECT_EQ(Run("1{Enter}"), 0);
+    EXPECT_EQ(Files(), before);
+    EXPECT_EQ(Row(12) + Row(13), c.message);
+    EXPECT_EQ(Row(7), "");  // no prompt
+    EXPECT_EQ(m().speaker.beeps(), 1);
+  }
+}
+
+TEST_F(Postshft, TheTablesHoldAsManyMessagesAsLine39Says) {
+  WriteSampleBase();
+  const auto before = Files();
+  Configure("2");
+  EXPECT_EQ(Run("1{Enter}"), 0);
+  EXPECT_EQ(Files(), before);
+  EXPECT_EQ(Row(12) + Row(13),
+            "C:\\BBS\\MESSAGES.IND holds 3 messages, more than the 2 of KORVEN.CFG line 39.  "
+            "POSTSHFT terminated.");
+
+  Configure("-1");
+  EXPECT_EQ(Run("1{Enter}"), 0);
+  EXPECT_EQ(Files(), before);
+  EXPECT_EQ(Row(3), "");  // stopped during the start-up
+  EXPECT_EQ(Row(12) + Row(13),
+            "KORVEN.CFG line 39 holds -1, but the message tables need a size from 0 to 32767.  "
+            "POSTSHFT terminated.");
+
+  Configure("3");
+  EXPECT_EQ(Run("1{Enter}"), 0);
+  EXPECT_EQ(board.read("BBS/MSGINDEX.IND"), Index({1, 2, 3}));
+}
+
+TEST_F(Postshft, LeavingAtThePromptKeepsTheNumberIndex) {
+  WriteSampleBase();
+  const auto before = Files();
+  EXPECT_EQ(Run(""), 3);  // the input ends at the prompt
+  EXPECT_EQ(Files(), before);
+  EXPECT_EQ(Row(10), "Starting Number");
+}
+
+TEST_F(Postshft, AFileHeldByAnotherProgramStopsTheRunBeforeAnyChange) {
+  for (const std::string name : {"MESSAGES.IND", "USERS", "MESSAGES.TXT"}) {
+    WriteSampleBase();
+    const auto before = Files();
+    testkit::Session other(board);
+    int error = 0;
+    auto held = other.m().dos.open("C:\\BBS\\" + name, pc::Access::Read, pc::Share::Shared, error);
+    ASSERT_TRUE(held) << name;
+    EXPECT_EQ(Run("1{Enter}"), 0);
+    EXPECT_EQ(Files(), before) << name;
+    EXPECT_EQ(Row(12), "Cannot open C:\\BBS\\" + name + ": access was denied.  POSTSHFT terminated.");
+  }
+}
+
+TEST_F(Postshft, MissingFilesAreTheStandardStopButTheIndexNeedNotExist) {
+  WriteSampleBase();
+  board.remove("BBS/MSGINDEX.IND");
+  EXPECT_EQ(Run("1{Enter}"), 0);
+  EXPECT_EQ(board.read("BBS/MSGINDEX.IND"), Index({1, 2, 3}));
+
+  board.remove("BBS/USERS");
+  EXPECT_EQ(Run("1{Enter}"), 0);
+  EXPECT_EQ(Row(12), "File C:\\BBS\\USERS couldn't be found!  POSTSHFT terminated.");
+}
+
+TEST_F(Postshft, UserLinesScrollBelowThePassHeadingsAndADiskFaultStopsTheRun) {
+  std::vector<User> users;
+  for (int u = 1; u <= 12; ++u) users.push_back({"USER" + std::to_string(u), u % 2 ? 12 : 5});
+  WriteBase(Headers(SampleMessages()), Users(users), MessagesTxt(9));
+  session = std::make_unique<testkit::Session>(board, "100{Enter}");
+  // Pass 2 writes two records per message; the twelfth user's write fails.
+  m().dos.failWriteAfter(2 * 3 + 12);
+  EXPECT_EQ(session->run(run_postshft), 0);
+
+  EXPECT_EQ(Row(12), "Cannot write C:\\BBS\\USERS: the disk is full.  POSTSHFT terminated.");
+  EXPECT_EQ(Row(16), "Pass 3: Updating the Users' HMP's.");
+  EXPECT_EQ(Row(17), "");
+  // Each line scrolls up once written on row 24, which is blank again.
+  for (int u = 6; u <= 11; ++u)
+    EXPECT_EQ(Row(12 + u), Name31("USER" + std::to_string(u)) + "  Old:      " +
+                               (u % 2 ? "12  New:     102" : " 5  New:     100"))
+        << u;
+  EXPECT_EQ(Row(24), "");
+  EXPECT_EQ(testkit::attrAt(m(), 23, 40), 0x17);
+
+  std::vector<User> after = users;
+  for (int u = 0; u < 11; ++u) after[std::size_t(u)].hmp = users[std::size_t(u)].hmp == 12 ? 102 : 100;
+  EXPECT_EQ(board.read("BBS/USERS"), Users(after));
+}
+
+TEST_F(Postshft, RunsAsAnExecutableWithoutATerminal) {
+  WriteSampleBase();
+  const auto r = testkit::runExecutable("postshft", {}, board.dir(), "1\r\n",
+                                        {{"KORVEN_DRIVE_C", board.dir()}});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(board.read("BBS/MSGINDEX.IND"), Index({1, 2, 3}));
+  EXPECT_EQ(board.read("BBS/MESSAGES.TXT"), MessagesTxt(2));
+  std::vector<std::string> lines;
+  for (std::size_t from = 0, to; (to = r.out.find('\n', from)) != std::string::npos; from = to + 1)
+    lines.push_back(r.out.substr(from, to - from));
+  ASSERT_EQ(lines.size(), 25u);
+  EXPECT_EQ(lines[9], "Starting Number 1");
+  EXPECT_EQ(lines[21], "POSTSHFT Completed.");
+}
+
+}  // namespace
