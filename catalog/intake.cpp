@@ -1,0 +1,92 @@
+// INTAKE: appends catalogue entries for the files that a mask, or each mask
+// of a file of masks, matches to the intake file in the data directory.
+#include "catalog/intake.h"
+
+#include "catalog/catalog_records.h"
+#include "lib/command_line.h"
+#include "lib/standard_stop.h"
+#include "lib/startup.h"
+
+namespace korven::intake {
+
+namespace {
+
+constexpr int kTextFg = 14, kTextBg = 15, kDataDir = 28;
+// The intake file could not be opened or written: nothing the operator can
+// merge, so a batch file must not take the run for a success.
+constexpr int kFailed = 1;
+
+struct Job {
+  pc::Machine& m;
+  pc::TextWriter& intake;
+  EchoWindow& window;
+};
+
+void WriteEntry(Job& job, const DirSearch& dta) {
+  const std::string lines[] = {EntryLine(TakeFound(dta)), std::string(kIntakeDescriptionLine)};
+  for (const std::string& line : lines) job.intake.writeLine(line);
+  for (const std::string& line : lines) job.window.Echo(job.m, line);
+}
+
+void AddEntriesOf(Job& job, const std::string& mask) {
+  DirSearch dta;
+  int result = 0;
+  FindFirst(job.m, dta, mask, 0, result);
+  if (result != 0) {
+    for (const std::string& line : IntakeNoMatchLines(mask)) job.intake.writeLine(line);
+    return;
+  }
+  while (result == 0) {
+    WriteEntry(job, dta);
+    FindNext(job.m, dta, result);
+  }
+}
+
+void AddEntriesOfMaskFile(Job& job, const std::string& maskFile) {
+  pc::TextReader in(job.m.dos, maskFile);
+  std::string line;
+  while (in.readLine(line))
+    for (const std::string& mask : MaskFileItems(line)) AddEntriesOf(job, mask);
+}
+
+}  // namespace
+
+}  // namespace korven::intake
+
+int run_intake(pc::Machine& m, const std::vector<std::string>& args) {
+  using namespace korven;
+  using namespace korven::intake;
+  const std::string program(kProgram);
+  const Config cfg = RunStartup(m, StartupRowFor(kProgram));
+  const std::string rwPath = cfg.Prefix(kDataDir);
+
+  Command command;
+  if (!CommandFromWords(CommandWords(CommandTail(args)), command)) {
+    m.con.newline();
+    m.con.beep();
+    m.con.printLine(std::string(kTooManyArguments));
+    return 0;
+  }
+  const std::string maskFile = MaskFileName(command.mask);
+  if (!maskFile.empty()) RequireFile(m, maskFile, program);
+
+  EchoWindow window;
+  window.Draw(m, cfg.Integer(kTextFg), cfg.Integer(kTextBg));
+  try {
+    // Unshared: a second writer appending at the same time would write over
+    // what this run appends.
+    pc::TextWriter intake(m.dos, rwPath + command.intakeName, pc::TextWriter::Mode::Append,
+                          pc::Share::Exclusive);
+    Job job{m, intake, window};
+    if (!maskFile.empty())
+      AddEntriesOfMaskFile(job, maskFile);
+    else
+      AddEntriesOf(job, command.mask);
+    intake.close();
+  } catch (const pc::FileFault& fault) {
+    OrderlyStop(m, fault.message() + "  " + program + " terminated.", kFailed);
+  }
+  m.con.locate(kCompletedRow, 1);
+  m.con.printLine(std::string(kCompleted));
+  return 0;
+}
