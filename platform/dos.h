@@ -51,6 +51,15 @@ class DosFile {
   // Each returns 0 or a DOS error code.
   virtual int read(void* buf, std::size_t n, std::size_t& got) = 0;
   virtual int write(const void* buf, std::size_t n, std::size_t& put) = 0;
+  // Reads or writes at a position without a seek of its own (record files).
+  virtual int readAt(int64_t pos, void* buf, std::size_t n, std::size_t& got) {
+    const int e = seek(pos);
+    return e ? e : read(buf, n, got);
+  }
+  virtual int writeAt(int64_t pos, const void* buf, std::size_t n, std::size_t& put) {
+    const int e = seek(pos);
+    return e ? e : write(buf, n, put);
+  }
   virtual int seek(int64_t pos) = 0;
   virtual int64_t tell() const = 0;
   virtual int64_t size() const = 0;

@@ -23,13 +23,21 @@ class DiskFile final : public DosFile {
     if (lockFd_ >= 0) ::close(lockFd_);
   }
 
-  int read(void* buf, std::size_t n, std::size_t& got) override {
+  int read(void* buf, std::size_t n, std::size_t& got) override { return readAt(-1, buf, n, got); }
+  int write(const void* buf, std::size_t n, std::size_t& put) override {
+    return writeAt(-1, buf, n, put);
+  }
+
+  // A position of -1 reads or writes at the file's own position.
+  int readAt(int64_t pos, void* buf, std::size_t n, std::size_t& got) override {
     got = 0;
     if (access_ == Access::Write) return doserr::AccessDenied;
+    if (pos < -1) return doserr::SeekError;
     if (faults_ && faults_->onIo) faults_->onIo();
     auto* p = static_cast<char*>(buf);
     while (got < n) {
-      const ssize_t r = ::read(fd_, p + got, n - got);
+      const ssize_t r = pos < 0 ? ::read(fd_, p + got, n - got)
+                                : ::pread(fd_, p + got, n - got, off_t(pos + int64_t(got)));
       if (r < 0 && errno == EINTR) continue;
       if (r < 0) return doserr::ReadFault;
       if (r == 0) break;
@@ -38,14 +46,16 @@ class DiskFile final : public DosFile {
     return 0;
   }
 
-  int write(const void* buf, std::size_t n, std::size_t& put) override {
+  int writeAt(int64_t pos, const void* buf, std::size_t n, std::size_t& put) override {
     put = 0;
     if (access_ == Access::Read) return doserr::AccessDenied;
+    if (pos < -1) return doserr::SeekError;
     if (faults_ && faults_->onIo) faults_->onIo();
     if (faults_ && faults_->take()) return doserr::DiskFull;
     const auto* p = static_cast<const char*>(buf);
     while (put < n) {
-      const ssize_t r = ::write(fd_, p + put, n - put);
+      const ssize_t r = pos < 0 ? ::write(fd_, p + put, n - put)
+                                : ::pwrite(fd_, p + put, n - put, off_t(pos + int64_t(put)));
       if (r < 0 && errno == EINTR) continue;
       if (r < 0) return (errno == ENOSPC || errno == EDQUOT) ? doserr::DiskFull : doserr::WriteFault;
       if (r == 0) return doserr::DiskFull;

@@ -81,8 +81,7 @@ std::string RecordFile::get(int64_t n) {
   if (n < 1 || n > INT64_MAX / len_) throw FileFault{0, name_, "read record " + std::to_string(n) + " of"};
   std::string record(static_cast<std::size_t>(len_), '\0');
   std::size_t got = 0;
-  int e = file_->seek((n - 1) * len_);
-  if (!e) e = file_->read(record.data(), record.size(), got);
+  const int e = file_->readAt((n - 1) * len_, record.data(), record.size(), got);
   if (e) throw FileFault{e, name_, "read"};
   // Past the end the record reads as zero bytes.
   std::fill(record.begin() + static_cast<std::ptrdiff_t>(got), record.end(), '\0');
@@ -95,9 +94,9 @@ void RecordFile::put(int64_t n, std::string_view record) {
     throw std::length_error("record longer than the file's record length");
   std::string whole(record);
   whole.resize(static_cast<std::size_t>(len_), '\0');
-  const int e = file_->seek((n - 1) * len_);
+  std::size_t put = 0;
+  const int e = file_->writeAt((n - 1) * len_, whole.data(), whole.size(), put);
   if (e) throw FileFault{e, name_, "write"};
-  writeAll(*file_, whole, name_);
 }
 
 void RecordFile::flush() {
