@@ -1,0 +1,50 @@
+#include "usertools/user_sweep.h"
+
+#include "lib/standard_stop.h"
+#include "membmgr/section_bits.h"
+#include "platform/numbers.h"
+
+namespace korven {
+
+int64_t RewriteUsers(pc::RecordFile& users, int64_t count,
+                     const std::function<bool(UserRecord&)>& change) {
+  int64_t written = 0;
+  for (int64_t n = 1; n <= count; ++n) {
+    UserRecord user(users.get(n));
+    if (!change(user)) continue;
+    users.put(n, user.Bytes());
+    ++written;
+  }
+  return written;
+}
+
+void ChangeSections(UserRecord& user, int first, int last, bool set) {
+  std::string allowed = user.AllowedSections(), selected = user.SelectedSections();
+  for (int s = first; s <= last; ++s) {
+    if (set) {
+      allowed = SetBit(allowed, s);
+      selected = SetBit(selected, s);
+    } else {
+      allowed = ClearBit(allowed, s);
+      selected = ClearBit(selected, s);
+    }
+  }
+  user.SetAllowedSections(allowed);
+  user.SetSelectedSections(selected);
+}
+
+bool HoldsFormat512(pc::RecordFile& users) {
+  return UserRecord(users.get(1)).FormatVersion() == kUserFormatVersion;
+}
+
+std::optional<int> LevelFromReply(double reply) {
+  const double level = pc::roundHalfEven(reply);
+  if (level >= kFirstSection && level <= kLastSection) return int(level);
+  return std::nullopt;
+}
+
+void FileFaultStop(pc::Machine& m, const pc::FileFault& fault, const std::string& program) {
+  OrderlyStop(m, fault.message() + "  " + program + " terminated.");
+}
+
+}  // namespace korven
