@@ -119,6 +119,11 @@ struct MembmgrState {
 // fg and bg become the program's colours and the display attributes follow.
 void SetDisplayColours(MembmgrState& s, int fg, int bg);
 
+// The program's usual framed window: DrawWindow with style 4 (single sides,
+// double top and bottom), page 0 and no opening animation.
+void DrawBoxWindow(pc::Machine& m, int top, int left, int bottom, int right, int fg, int bg,
+                   int shadow, int titleFg, std::string title = "", int noSnow = -1);
+
 // Puts the lock keys back as SavedLockKeys holds them.
 void RestoreLockKeys(pc::Machine& m, const MembmgrState& s);
 // Restores the lock keys and ends the program (exit code 0).
