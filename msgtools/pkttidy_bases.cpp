@@ -1,0 +1,71 @@
+#include "msgtools/pkttidy_bases.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "membmgr/user_record.h"
+
+namespace korven {
+
+namespace {
+
+constexpr int64_t kSysopHmpOffset = 35;  // SysopHMP within the base header
+// The host names the user file "USERS." (no extension): the same file as USERS.
+constexpr std::string_view kUsersName = "USERS";
+constexpr int16_t kNoUserRecord = -1;
+
+std::unique_ptr<pc::DosFile> OpenShared(pc::Machine& m, const std::string& name) {
+  int error = 0;
+  return m.dos.open(name, pc::Access::ReadWrite, pc::Share::Shared, error);
+}
+
+// Exactly n bytes from the file's position pos; false when fewer are there.
+bool ReadWhole(pc::DosFile& file, int64_t pos, std::string& bytes, std::size_t n) {
+  bytes.assign(n, '\0');
+  std::size_t got = 0;
+  return file.seek(pos) == 0 && file.read(bytes.data(), n, got) == 0 && got == n;
+}
+
+void WriteAt(pc::DosFile& file, int64_t pos, std::string_view bytes) {
+  std::size_t put = 0;
+  if (file.seek(pos) == 0) file.write(bytes.data(), bytes.size(), put);
+}
+
+// Only the pointer's four bytes are written: the host keeps counting its
+// callers in the same record meanwhile. A file without a whole base header is
+// no message base, and nothing is written to it.
+void SetSysopPointer(pc::Machine& m, const std::string& name, int32_t hmp) {
+  const auto file = OpenShared(m, name);
+  std::string bytes;
+  if (!file || !ReadWhole(*file, 0, bytes, MsgBaseHeader::kLength)) return;
+  MsgBaseHeader header(bytes);
+  header.SetSysopHMP(hmp);
+  WriteAt(*file, kSysopHmpOffset, header.Bytes().substr(kSysopHmpOffset, 4));
+}
+
+// The record is written back even when the pointer stays, as the host
+// expects; a record number past the file's whole records changes nothing.
+void SetUserPointer(pc::Machine& m, const std::string& name, int16_t recNo, int32_t hmp) {
+  if (recNo < 1) return;
+  const auto file = OpenShared(m, name);
+  const int64_t at = int64_t(recNo - 1) * UserRecord::kLength;
+  std::string bytes;
+  if (!file || !ReadWhole(*file, at, bytes, UserRecord::kLength)) return;
+  UserRecord user(bytes);
+  if (hmp != 0) user.SetHMP(hmp);
+  WriteAt(*file, at, user.Bytes());
+}
+
+}  // namespace
+
+void ApplyPktTidyEntry(pc::Machine& m, bool forSysop, const PktTidyEntry& entry) {
+  if (forSysop) {
+    if (entry.NewHMP() != 0)
+      SetSysopPointer(m, entry.BaseDir() + std::string(kMessagesTxtName), entry.NewHMP());
+  } else if (entry.UserRecNo() != kNoUserRecord) {
+    SetUserPointer(m, entry.BaseDir() + std::string(kUsersName), entry.UserRecNo(), entry.NewHMP());
+  }
+}
+
+}  // namespace korven

@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "msgtools/tests/message_header_bytes.h"
+#include "testkit/board.h"
+#include "testkit/exec.h"
+#include "testkit/screen.h"
+
+int run_penswap(pc::Machine&, const std::vector<std::string>&);
+
+namespace {
+
+using msgtest::Header;
+using msgtest::Headers;
+
+class Penswap : public ::testing::Test {
+ protected:
+  int Run(const std::string& keys) {
+    session = std::make_unique<testkit::Session>(board, keys);
+    return session->run(run_penswap);
+  }
+  std::string Row(int row) { return testkit::rowText(session->m(), row); }
+
+  testkit::Board board;
+  std::unique_ptr<testkit::Session> session;
+};
+
+TEST_F(Penswap, ReplacesWholeFieldsInBothNamesAndCountsEachMessageOnce) {
+  const std::vector<Header> before = {
+      {.number = 1, .name1 = "SMITH", .name2 = "ALL", .seed = 1},
+      {.number = 2, .name1 = "JOHN SMITH", .name2 = "SMITH", .seed = 2},
+      {.number = 3, .name1 = "SMITH", .name2 = "SMITH", .seed = 3},
+      {.number = 4, .name1 = "SMITHY", .name2 = " SMITH", .seed = 4},
+      {.number = 5, .name1 = "ALL", .name2 = "SYSOP", .seed = 5},
+  };
+  board.write("MESSAGES.IND", Headers(before));
+  EXPECT_EQ(Run("smith{Enter}  John Doe  {Enter}"), 0);
+
+  std::vector<Header> after = before;
+  after[0].name1 = after[1].name2 = after[2].name1 = after[2].name2 = "JOHN DOE";
+  EXPECT_EQ(board.read("MESSAGES.IND"), Headers(after));
+
+  const std::vector<std::string> rows = {
+      "Old Search Name smith",       "New Name   John Doe", " 1", " 2", " 3", " 3", "",
+      "Name changed in 3  messages."};
+  for (int r = 1; r <= 11; ++r) EXPECT_EQ(Row(r), "") << r;
+  for (std::size_t r = 0; r < rows.size(); ++r) EXPECT_EQ(Row(int(r) + 12), rows[r]) << r + 12;
+  EXPECT_EQ(testkit::cursor(session->m()).row, 20);
+  EXPECT_EQ(testkit::attrAt(session->m(), 1, 1), 0x13);
+  EXPECT_EQ(testkit::attrAt(session->m(), 19, 1), 0x13);
+}
+
+TEST_F(Penswap, EmptyAndOverlongNames) {
+  const std::string longName = "A REPLACEMENT NAME OF MORE THAN THIRTY-ONE";
+  const struct {
+    std::string keys;
+    std::vector<Header> before, after;
+  } cases[] = {
+      // An empty search name finds the blank fields.
+      {"{Enter}sysop{Enter}",
+       {{.number = 7, .name1 = "", .name2 = "ALL"}},
+       {{.number = 7, .name1 = "SYSOP", .name2 = "ALL"}}},
+      // An empty new name blanks the field.
+      {"all{Enter}{Enter}",
+       {{.number = 7, .name1 = "BOB", .name2 = "ALL"}},
+       {{.number = 7, .name1 = "BOB", .name2 = ""}}},
+      {"bob{Enter}" + longName + "{Enter}",
+       {{.number = 7, .name1 = "BOB", .name2 = "ALL"}},
+       {{.number = 7, .name1 = longName.substr(0, 31), .name2 = "ALL"}}},
+  };
+  for (const auto& c : cases) {
+    board.write("MESSAGES.IND", Headers(c.before));
+    EXPECT_EQ(Run(c.keys), 0) << c.keys;
+    EXPECT_EQ(board.read("MESSAGES.IND"), Headers(c.after)) << c.keys;
+    EXPECT_EQ(Row(14), " 7") << c.keys;
+    EXPECT_EQ(Row(16), "Name changed in 1  messages.") << c.keys;
+  }
+}
+
+TEST_F(Penswap, AMissingMessageBaseIsCreatedEmpty) {
+  EXPECT_EQ(Run("smith{Enter}jones{Enter}"), 0);
+  EXPECT_TRUE(board.exists("MESSAGES.IND"));
+  EXPECT_EQ(board.read("MESSAGES.IND"), "");
+  EXPECT_EQ(Row(14), "");
+  EXPECT_EQ(Row(15), "Name changed in 0  messages.");
+}
+
+TEST_F(Penswap, RunsAsAnExecutableWithoutATerminal) {
+  board.write("MESSAGES.IND", Headers({{.number = 12, .name1 = "ANN", .name2 = "ALL"}}));
+  const auto r = testkit::runExecutable("penswap", {}, board.dir(), "ann\nann lee\n",
+                                        {{"KORVEN_DRIVE_C", board.dir()}});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(board.read("MESSAGES.IND"),
+            Headers({{.number = 12, .name1 = "ANN LEE", .name2 = "ALL"}}));
+  EXPECT_NE(
+      r.out.find("\nOld Search Name ann\nNew Name ann lee\n 12\n\nName changed in 1  messages.\n"),
+      std::string::npos)
+      << r.out;
+}
+
+}  // namespace
