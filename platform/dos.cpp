@@ -151,7 +151,12 @@ struct Dos::Impl {
     std::size_t start = 0;
     while (start <= name.size()) {
       const auto end = std::min(name.find_first_of("\\/", start), name.size());
-      if (end > start) n.parts.emplace_back(name.substr(start, end - start));
+      if (end > start) {
+        std::string part(name.substr(start, end - start));
+        // "USERS." is USERS with an empty extension, as DOS reads it.
+        if (part.size() > 1 && part.back() == '.' && part != "..") part.pop_back();
+        n.parts.push_back(std::move(part));
+      }
       start = end + 1;
     }
     return n;

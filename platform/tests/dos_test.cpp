@@ -66,6 +66,7 @@ TEST_F(DosTest, NamesFindFilesRegardlessOfCase) {
       {"inner\\.\\file.txt", 0, c.path("Sub/Inner/File.txt")},
       {"D:data", 0, d.path("DATA")},
       {"d:\\DATA", 0, d.path("DATA")},
+      {"d:\\DATA.", 0, d.path("DATA")},  // a trailing dot is an empty extension
       {"NEW.TXT", doserr::FileNotFound, c.path("Sub/NEW.TXT")},  // the spelling to create
       {"\\NOPE\\X.TXT", doserr::PathNotFound, ""},
       {"\\USERS.DAT\\X", doserr::PathNotFound, ""},  // a file is no directory
