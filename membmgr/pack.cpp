@@ -1,0 +1,129 @@
+// The pack: the question, the sort, the two free-space tests and the backup
+// that come before the pass over the users (pack_pass.cpp).
+#include "membmgr/pack.h"
+
+#include <cctype>
+#include <cstdint>
+
+#include "lib/dates.h"
+#include "lib/file_services.h"
+#include "lib/screen.h"
+#include "lib/strings.h"
+#include "lib/window.h"
+#include "membmgr/section_bits.h"
+#include "membmgr/user_sort.h"
+#include "platform/files.h"
+#include "platform/machine.h"
+
+namespace korven {
+
+namespace {
+
+constexpr int64_t kSpareBytes = 4096;
+
+// "Do you want to pack USERS (Y/n)" in its box; N ends the program.
+void AskToPack(pc::Machine& m, MembmgrState& s) {
+  if (s.DeletedCount != 0) {
+    MultinodeWarning(m, s, s.CfgNodeNumber);
+    DrawBoxWindow(m, 10, 23, 12, 57, s.fg, s.bg, s.ShadowStyle(), s.fg);
+    FastPrint(m, "You've deleted one or more users!", 10, 24, s.FieldAttr, 0, -1);
+  } else {
+    DrawBoxWindow(m, 12, 23, 12, 55, s.fg, s.bg, s.ShadowStyle(), s.fg);
+  }
+  m.con.locate(12, 24);
+  m.con.color(7);
+  m.con.print("Do you want to pack USERS (");
+  m.con.color(7 + 16);
+  m.con.print("Y");
+  m.con.color(7);
+  m.con.print("/n)");
+  m.con.color(s.fg);
+  if (UpperTrim(m.con.readKeyChars()) == "N") EndMembmgr(m, s);
+}
+
+[[noreturn]] void OutOfSpace(pc::Machine& m, const MembmgrState& s, const std::string& message) {
+  m.con.locate(18, 1);
+  m.con.printLine(message);
+  m.con.beep();
+  EndMembmgr(m, s);
+}
+
+int32_t FreeBytesFor(pc::Machine& m, const std::string& path) {
+  int32_t free = 0;
+  DiskFree(m, DriveOfPath(path), free);
+  return free;
+}
+
+}  // namespace
+
+PurgeVerdict JudgeUser(const UserRecord& user, int lapseDays, int purgeDays) {
+  const int level = user.AccessLevel();
+  const bool immune = TestBit(user.OptionFlags(), kImmuneFlag) != 0;
+  const bool lockedOrSysop = level == 0 || level == 255;
+  PurgeVerdict v;
+  v.keep = (lapseDays <= purgeDays && user.Expertise() != kExpertiseDeleted) || lockedOrSysop ||
+           immune;
+  v.countsInLapse = v.keep && !(immune && lockedOrSysop);
+  return v;
+}
+
+int LapseDays(int today, const UserRecord& user) {
+  const int last = DayNumber(UnpackDate(user.LastLogon()));
+  return today > last ? today - last : last - today;
+}
+
+int DriveOfPath(const std::string& path) {
+  if (path.size() < 2 || path[1] != ':' || !std::isalpha(static_cast<unsigned char>(path[0])))
+    return 0;
+  return std::toupper(static_cast<unsigned char>(path[0])) - 'A' + 1;
+}
+
+void MembmgrPack(pc::Machine& m, MembmgrState& s) {
+  m.con.cls();
+  if (!s.NoPrompt) AskToPack(m, s);
+
+  WindowSpec progress;
+  using W = WindowSpec;
+  progress(W::kTop) = 12, progress(W::kLeft) = 30, progress(W::kBottom) = 14;
+  progress(W::kRight) = 50, progress(W::kStyle) = 3, progress(W::kFg) = int16_t(s.fg);
+  progress(W::kBg) = int16_t(s.bg), progress(W::kExplode) = -1, progress(W::kShadow) = -2;
+  progress(W::kTitleFg) = 3, progress(W::kPage) = 0, progress(W::kNoSnow) = 0;
+  std::string noTitle;
+  DrawWindow3(m, progress, noTitle);
+  m.con.locate(13, 32);
+  m.con.showCursor(false);
+  m.con.color(s.fg + 8);
+  m.con.print("Sorting USERS ...");
+
+  const int64_t need =
+      pc::RecordFile::openRead(m.dos, s.UsersFile(), kUserRecordLength, pc::Share::Shared)
+          ->bytes() +
+      kSpareBytes;
+  if (2 * need > FreeBytesFor(m, s.RW_path))
+    OutOfSpace(m, s, "You don't have enough free space on your RW_path disk to proceed!");
+
+  if (!SortUsersToSrt(m, s)) SortToolMissing(m, s);
+  ReplaceUsersWithSorted(m, s, {});
+
+  DrawWindow3(m, progress, noTitle);
+  m.con.locate(13, 32);
+  m.con.print("Backing USERS ...");
+  m.con.color(s.fg);
+
+  const std::string bak = s.CfgBackupPath + "USERS" + ".BAK";
+  KillFile(m, bak);
+  if (FreeBytesFor(m, s.CfgBackupPath) < need)
+    OutOfSpace(m, s, "You don't have enough disk space to create " + bak + "!");
+  int copied = 0;
+  CopyFile(m, s.UsersFile(), bak, copied);
+  if (copied != 0) {
+    m.con.print("Failed!");
+    EndMembmgr(m, s);
+  }
+
+  RunPackPass(m, s, bak);
+  m.con.locate(24, 1);
+  EndMembmgr(m, s);
+}
+
+}  // namespace korven

@@ -1,0 +1,38 @@
+#pragma once
+// The pieces of the pack that are judged apart from its screens: which users
+// a pack keeps, how long since they called, and the drive a path is on.
+#include <string>
+
+#include "membmgr/membmgr_state.h"
+#include "membmgr/user_record.h"
+
+namespace pc {
+class Machine;
+}
+
+namespace korven {
+
+inline constexpr int kImmuneFlag = 15;  // "User is IMMUNE to AutoPURGE"
+
+struct PurgeVerdict {
+  bool keep = false;
+  bool countsInLapse = false;  // a kept user whose lapse enters the average
+};
+
+// Kept: called within purgeDays and not marked deleted, or locked out
+// (level 0), or a SysOp (255), or immune. Every kept user counts in the
+// average lapse but an immune one at level 0 or 255.
+PurgeVerdict JudgeUser(const UserRecord& user, int lapseDays, int purgeDays);
+
+// Days between today (a day number) and the user's LastLogon, either way.
+int LapseDays(int today, const UserRecord& user);
+
+// The drive of a path for DiskFree: 1 for A: and on, 0 (the current drive)
+// for a path that does not begin with a letter and a colon.
+int DriveOfPath(const std::string& path);
+
+// The pass of the pack: USERS written anew from the backup bak without the
+// purged users, with USERS.IND, USERS.GON and USERGRAF.DAT.
+void RunPackPass(pc::Machine& m, MembmgrState& s, const std::string& bak);
+
+}  // namespace korven

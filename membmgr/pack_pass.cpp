@@ -1,0 +1,143 @@
+// The pass of the pack: every user of the backup is kept or purged, the kept
+// ones written to a new USERS and USERS.IND, the purged ones logged to
+// USERS.GON, with the running counts and the two name lists on the screen.
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "lib/dates.h"
+#include "lib/file_services.h"
+#include "lib/picture.h"
+#include "lib/screen.h"
+#include "lib/window.h"
+#include "membmgr/pack.h"
+#include "membmgr/user_index.h"
+#include "membmgr/user_log_lines.h"
+#include "platform/files.h"
+#include "platform/machine.h"
+
+namespace korven {
+
+namespace {
+
+constexpr int kListTop = 9, kListBottom = 18, kCountRow = 22;
+
+WindowSpec PassWindow(const MembmgrState& s, int top, int left, int bottom, int right,
+                      int titleFg) {
+  using W = WindowSpec;
+  WindowSpec w;
+  w(W::kTop) = int16_t(top), w(W::kLeft) = int16_t(left), w(W::kBottom) = int16_t(bottom);
+  w(W::kRight) = int16_t(right), w(W::kStyle) = 3, w(W::kFg) = int16_t(s.fg);
+  w(W::kBg) = int16_t(s.bg), w(W::kExplode) = -1, w(W::kShadow) = -2;
+  w(W::kTitleFg) = int16_t(titleFg), w(W::kPage) = 0, w(W::kNoSnow) = 0;
+  return w;
+}
+
+void DrawPassWindow(pc::Machine& m, const MembmgrState& s, int top, int left, int bottom,
+                    int right, int titleFg, std::string title) {
+  WindowSpec w = PassWindow(s, top, left, bottom, right, titleFg);
+  DrawWindow3(m, w, title);
+}
+
+// A list of names in a window of rows 9-18: it fills downwards, then
+// scrolls up one line for each new name.
+struct NameList {
+  int left, right;
+  int row = kListTop - 1;
+
+  void Add(pc::Machine& m, const MembmgrState& s, const std::string& name) {
+    if (row > kListBottom - 1) {
+      ScrollUp(m, kListTop, left, kListBottom, right, 1);
+      row = kListBottom;
+    } else {
+      ++row;
+    }
+    const std::size_t end = name.find_last_not_of(' ');
+    FastPrint(m, end == std::string::npos ? "" : name.substr(0, end + 1), row, left, s.TextAttr,
+              0, 0);
+  }
+};
+
+void PrintAtCursor(pc::Machine& m, int row, int col, const std::string& text) {
+  m.con.locate(row, col);
+  m.con.print(text);
+}
+
+}  // namespace
+
+void RunPackPass(pc::Machine& m, MembmgrState& s, const std::string& bak) {
+  // The old USERS (the sorted copy that bak holds too) is kept, and kept
+  // from the nodes, until the new one is complete and takes its place: a
+  // pass that fails leaves a whole USERS rather than a part of one.
+  auto oldUsers =
+      pc::RecordFile::openRead(m.dos, s.UsersFile(), kUserRecordLength, pc::Share::Exclusive);
+  KillFile(m, s.UsersIndexFile());
+  KillFile(m, s.NewUsersIndexFile());
+
+  auto source = pc::RecordFile::openRead(m.dos, bak, kUserRecordLength, pc::Share::Exclusive);
+  pc::ReplacingWriter index(m.dos, s.UsersIndexFile());
+  pc::ReplacingWriter users(m.dos, s.UsersFile());
+  const int64_t n = source->count();
+  float kept = 0, purged = 0, lapseSum = 0;
+  int lapseCount = 0;
+  const int today = DayNumber(m.clock.dateText());
+
+  m.con.cls();
+  DrawPassWindow(m, s, kListTop, 6, kListBottom, 37, 10, "Copied Users");
+  DrawPassWindow(m, s, kCountRow, 6, kCountRow, 21, 10, "Users Copied");
+  DrawPassWindow(m, s, kCountRow, 33, kCountRow, 53, 11, "Average Lapse Days");
+
+  NameList keptList{6, 37}, purgedList{48, 79};
+  std::unique_ptr<pc::TextWriter> purgeLog;
+  std::string packDate;
+
+  for (int64_t i = 1; i <= n; ++i) {
+    const UserRecord user(source->get(i));
+    const int lapse = LapseDays(today, user);
+    const PurgeVerdict verdict = JudgeUser(user, lapse, s.CfgPurgeDays);
+    if (verdict.keep) {
+      kept += 1;
+      users.write(user.Bytes());
+      index.write(UserIndexEntry(user.UserName(), int16_t(int32_t(kept))).Bytes());
+      if (verdict.countsInLapse) {
+        lapseSum += float(lapse);
+        ++lapseCount;
+      }
+      PrintAtCursor(m, kCountRow, 8,
+                    FormatPicture(kMaskPackShare, {kept, 100.0f / float(i) * kept}));
+      PrintAtCursor(m, kCountRow, 41,
+                    FormatPicture(kMaskPackAverageLapse,
+                                  {lapseSum / float(lapseCount == 0 ? 1 : lapseCount)}));
+      keptList.Add(m, s, user.UserName());
+    } else {
+      if (!purgeLog) {
+        purgeLog = std::make_unique<pc::TextWriter>(m.dos, "USERS.GON",
+                                                    pc::TextWriter::Mode::Append);
+        const std::string date = m.clock.dateText();
+        packDate = date.substr(0, 6) + date.substr(date.size() - 2);
+      }
+      purgeLog->writeLine(FormatPurgeLogLine(user, packDate));
+      purged += 1;
+      if (purged == 1) {
+        DrawPassWindow(m, s, kListTop, 48, kListBottom, 79, 12, "Purged Users");
+        DrawPassWindow(m, s, kCountRow, 65, kCountRow, 79, 12, "Users Purged");
+      }
+      purgedList.Add(m, s, user.UserName());
+    }
+    if (purged != 0)
+      PrintAtCursor(m, kCountRow, 67,
+                    FormatPicture(kMaskPackPurgedShare, {purged, 100.0f / float(i) * purged}));
+  }
+
+  users.commit();
+  index.commit();
+  oldUsers.reset();
+  source.reset();
+  if (purgeLog) purgeLog->close();
+
+  pc::TextWriter graph(m.dos, s.RW_path + "USERGRAF.DAT", pc::TextWriter::Mode::Append);
+  graph.writeLine(FormatUsageSample(m.clock.dateText(), int32_t(kept)));
+  graph.close();
+}
+
+}  // namespace korven
