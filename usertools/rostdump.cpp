@@ -1,0 +1,113 @@
+// ROSTDUMP: lists USERS of the current directory into a report file while
+// the names scroll by at the left; any key ends the listing after the line
+// being written. USERS is only read (shared), so the host may be up.
+#include "usertools/rostdump.h"
+
+#include "catalog/print_line.h"
+#include "lib/command_line.h"
+#include "lib/screen.h"
+#include "lib/standard_stop.h"
+#include "lib/startup.h"
+#include "lib/strings.h"
+
+namespace korven::rostdump {
+
+namespace {
+constexpr int kTextBg = 15, kTitleFg = 116, kTitleBg = 117;
+constexpr int kPromptRow = 12, kStatusRow = 25, kFirstNameRow = 2, kClearFromRow = 24;
+const std::string kUsersName = "USERS";
+constexpr std::string_view kStatusText = "Press ANY Key to Halt";
+// Report text is written out in pieces of about this size.
+constexpr std::size_t kWriteChunk = 1 << 16;
+
+[[noreturn]] void StopDump(pc::Machine& m, const std::string& reason) {
+  OrderlyStop(m, reason + "  " + std::string(kProgram) + " terminated.");
+}
+
+// Row 25 in the title bar's colours, the hint where the title text would be.
+void PaintStatusLine(pc::Machine& m, int titleFg, int titleBg) {
+  FastPrint(m, std::string(80, ' '), kStatusRow, 1, ColorAttr(titleFg, titleBg), 0, 0);
+  const int textFg = titleBg == titleFg ? titleBg + 8 : titleBg;
+  FastPrint(m, " " + std::string(kStatusText) + " ", kStatusRow,
+            (78 - int(kStatusText.size())) / 2, ColorAttr(textFg, titleFg), 0, 0);
+}
+
+std::string WithoutTrailingSpaces(std::string s) {
+  s.resize(TrimSpaces(s, 2));
+  return s;
+}
+
+std::string ReportName(pc::Machine& m, const std::vector<std::string>& args) {
+  std::string name = CommandTail(args);
+  m.con.locate(kPromptRow, 1);
+  if (name.empty()) name = m.con.inputText("Output filespec ");
+  return name;
+}
+
+// The report is written beside its old version and takes its name only when
+// complete, so a run that stops leaves the old report as it was.
+void WriteReport(pc::Machine& m, const std::string& name, pc::RecordFile& users, int64_t count,
+                 const RatingWeights& weights, PrintLine& names) {
+  // Replacing the database with its own listing would lose every user.
+  if (m.dos.sameFile(name, kUsersName))
+    StopDump(m, "The report can't be written over " + kUsersName + " itself.");
+  pc::ReplacingWriter report(m.dos, name);
+  std::string pending;
+  for (const std::string& line : ReportHeader()) pending += line + "\r\n";
+  for (int64_t n = 1; n <= count; ++n) {
+    const UserRecord user(users.get(n));
+    PrintScrollLine(m, names, WithoutTrailingSpaces(user.UserName()));
+    const std::optional<float> rating = UserRating(user, weights, kListingRating);
+    if (!rating)
+      StopDump(m, "The rating of user " + std::to_string(n) +
+                      " has no value: see rating lines 52-59 and 104-109 of KORVEN.CFG.");
+    pending += ReportLine(user, *rating) + "\r\n";
+    if (pending.size() >= kWriteChunk) {
+      report.write(pending);
+      pending.clear();
+    }
+    if (m.con.keyWaiting()) {
+      m.con.readKeyChars();
+      break;
+    }
+  }
+  report.write(pending);
+  report.commit();
+}
+}  // namespace
+
+}  // namespace korven::rostdump
+
+int run_rostdump(pc::Machine& m, const std::vector<std::string>& args) {
+  using namespace korven;
+  using namespace korven::rostdump;
+  const StartupRow& row = StartupRowFor(kProgram);
+  const Config cfg = RunStartup(m, row);
+  const int textAttr = ColorAttr(FoldedForeground(cfg, row), cfg.Integer(kTextBg));
+  const RatingWeights weights = RatingWeightsOf(cfg);
+
+  RequireFile(m, kUsersName, std::string(kProgram));
+  const auto users =
+      pc::RecordFile::openRead(m.dos, kUsersName, UserRecord::kLength, pc::Share::Shared);
+  if (UserRecord(users->get(1)).FormatVersion() != kUserFormatVersion) {
+    m.con.beep();
+    m.con.printLine("This isn't a 5.12 USERS file!");
+    return 0;
+  }
+  const int64_t count = users->count();
+
+  const std::string name = ReportName(m, args);
+  if (name.empty()) return 0;
+  PrintLine names{print_line::kRostdump, kFirstNameRow, textAttr};
+  PaintStatusLine(m, cfg.Integer(kTitleFg), cfg.Integer(kTitleBg));
+
+  try {
+    WriteReport(m, name, *users, count, weights, names);
+  } catch (const pc::FileFault& f) {
+    StopDump(m, f.message());
+  }
+
+  m.con.locate(kClearFromRow, 1);
+  ClearToEos(m);
+  return 0;
+}

@@ -1,0 +1,93 @@
+// The report's lines: fixed columns, one blank between neighbours.
+#include "lib/dates.h"
+#include "lib/picture.h"
+#include "usertools/rostdump.h"
+
+namespace korven::rostdump {
+
+namespace {
+struct Column {
+  std::size_t width;
+  std::string_view upper, lower;
+};
+
+// In report order; each column starts one blank after the one before.
+constexpr std::array<Column, 20> kColumns = {{
+    {31, "", "Name"},         {15, "", "Password"},   {24, "", "City, State"},
+    {4, "", "Logs"},          {8, "Last", "Logon"},   {8, "First", "Logon"},
+    {8, "Subscrp.", "End Date"}, {4, "", "ULs"},      {7, "", "KbUL"},
+    {6, "", "HrUL"},          {4, "", "DLs"},         {7, "", "KbDL"},
+    {6, "", "HrDL"},          {4, "", "Msgs"},        {5, "", "Rate"},
+    {7, "Last", "Message"},   {5, "", "Proto"},       {3, "", "Xpr"},
+    {3, "", "Acc"},           {4, "Acum", "Time"},
+}};
+
+// The stand-in for every password: the report never carries one.
+constexpr std::string_view kPasswordMask = "***************";
+constexpr std::array<std::string_view, 4> kExpertiseLabels = {" B ", " N ", " E ", " T "};
+
+std::string HeaderLine(std::string_view Column::*words) {
+  std::string line;
+  for (const Column& c : kColumns) {
+    if (!line.empty()) line += ' ';
+    const std::string_view w = c.*words;
+    line += std::string(w) + std::string(c.width - w.size(), ' ');
+  }
+  return line;
+}
+
+std::string DashLine() {
+  std::string line;
+  for (const Column& c : kColumns) {
+    if (!line.empty()) line += ' ';
+    line += std::string(c.width, '-');
+  }
+  return line;
+}
+}  // namespace
+
+std::array<std::string, 3> ReportHeader() {
+  return {HeaderLine(&Column::upper), HeaderLine(&Column::lower), DashLine()};
+}
+
+std::string ExpertiseColumn(uint8_t expertise) {
+  if (expertise < kExpertiseLabels.size()) return std::string(kExpertiseLabels[expertise], 0, 2);
+  return expertise == kExpertiseDeleted ? " D" : " ?";
+}
+
+std::string DateColumn(const std::string& packed, std::string_view unsetText) {
+  const std::string date = UnpackDate(packed);
+  return date.starts_with("00") ? std::string(unsetText) : date;
+}
+
+std::string ReportLine(const UserRecord& user, float rating) {
+  return FormatPicture(
+      kMaskUserListing,
+      {user.UserName(), std::string(kPasswordMask), user.City(), user.Logons(),
+       DateColumn(user.LastLogon(), "Unknown"), DateColumn(user.FirstLogon(), "Unknown"),
+       DateColumn(user.SubscriptionEnd(), "   n/a "), user.UploadCount(), user.UploadKBytes(),
+       user.UploadHours(), user.DownloadCount(), user.DownloadKBytes(), user.DownloadHours(),
+       user.MessagesLeft(), rating, user.HMP(), std::string(1, user.Protocol()) + " ",
+       ExpertiseColumn(user.Expertise()), user.AccessLevel(), user.AccumTime()});
+}
+
+RatingWeights RatingWeightsOf(const Config& cfg) {
+  RatingWeights w;
+  w.CfgRateDlWeight = cfg.Real(52);
+  w.CfgRateDlExp = cfg.Real(53);
+  w.CfgRateUlWeight = cfg.Real(54);
+  w.CfgRateUlExp = cfg.Real(55);
+  w.CfgRateMsgWeight = cfg.Real(56);
+  w.CfgRateMsgExp = cfg.Real(57);
+  w.CfgRateLogonWeight = cfg.Real(58);
+  w.CfgRateLogonExp = cfg.Real(59);
+  w.CfgRateDlKbWeight = cfg.Real(104);
+  w.CfgRateDlKbExp = cfg.Real(105);
+  w.CfgRateDlHoursWeight = cfg.Real(106);
+  w.CfgRateUlKbWeight = cfg.Real(107);
+  w.CfgRateUlKbExp = cfg.Real(108);
+  w.CfgRateUlHoursWeight = cfg.Real(109);
+  return w;
+}
+
+}  // namespace korven::rostdump

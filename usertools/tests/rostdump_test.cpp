@@ -1,0 +1,312 @@
+#include "usertools/rostdump.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+
+#include "testkit/board.h"
+#include "testkit/exec.h"
+#include "testkit/screen.h"
+
+namespace {
+
+using korven::UserRecord;
+
+std::string Pad(const std::string& s, std::size_t width) {
+  return (s + std::string(width, ' ')).substr(0, width);
+}
+
+std::string Packed(int yy, int mm, int dd) { return {char(yy), char(mm), char(dd)}; }
+
+// The three header lines, as an operator reads them.
+const std::string kHeader1 = Pad("", 78) + "Last     First    Subscrp." + Pad("", 52) +
+                             "Last" + Pad("", 18) + "Acum";
+const std::string kHeader2 =
+    "Name                            Password        City, State              Logs Logon    "
+    "Logon    End Date ULs  KbUL    HrUL   DLs  KbDL    HrDL   Msgs Rate  Message Proto Xpr Acc "
+    "Time";
+const std::string kHeader3 =
+    "------------------------------- --------------- ------------------------ ---- -------- "
+    "-------- -------- ---- ------- ------ ---- ------- ------ ---- ----- ------- ----- --- --- "
+    "----";
+
+UserRecord Sysop() {
+  UserRecord u;
+  u.SetUserName("SYSOP");
+  u.SetPassword("SECRET");
+  u.SetCity("Anytown, ST");
+  u.SetLogons(1234);
+  u.SetLastLogon(Packed(92, 7, 4));
+  u.SetFirstLogon(Packed(89, 1, 15));
+  u.SetUploadCount(12);
+  u.SetUploadKBytes(1536.5f);
+  u.SetUploadHours(2.5f);
+  u.SetDownloadCount(30);
+  u.SetDownloadKBytes(4096.5f);
+  u.SetDownloadHours(1.25f);
+  u.SetMessagesLeft(5);
+  u.SetHMP(123456);
+  u.SetProtocol('Z');
+  u.SetExpertise(2);
+  u.SetAccessLevel(255);
+  u.SetAccumTime(42);
+  u.SetFormatVersion(512);
+  return u;
+}
+
+// Every column of SYSOP's line, one blank between them. Up = 12 + 1536.5 +
+// 2.5 + 5 + 1234 = 2790, Down = 30 + 4096.5 + 1.25: rating 1.479...
+const std::string kSysopLine = Pad("SYSOP", 31) + " ***************" + " " +
+                               Pad("Anytown, ST", 24) + " 1234 07-04-92 01-15-89    n/a  " +
+                               "   12  1536.5   2.50   30  4096.5   1.25    5   1.5  123456" +
+                               "   Z    E  255   42";
+
+UserRecord NewComer() {
+  UserRecord u;
+  u.SetUserName("ANNA BELL");
+  u.SetPassword("PW");
+  u.SetCity("");
+  u.SetDownloadCount(7);
+  u.SetProtocol('X');
+  u.SetAccessLevel(10);
+  return u;
+}
+
+// No dates, no uploads, messages or logons: the upload sum 0 counts as 1.
+const std::string kNewComerLine = Pad("ANNA BELL", 31) + " ***************" + " " + Pad("", 24) +
+                                  "    0 Unknown  Unknown     n/a  " +
+                                  "    0     0.0   0.00    7     0.0   0.00    0   7.0       0" +
+                                  "   X    B   10    0";
+
+std::string Users(const std::vector<UserRecord>& users) {
+  std::string bytes;
+  for (const UserRecord& u : users) bytes += u.Bytes();
+  return bytes;
+}
+
+std::string Report(const std::vector<std::string>& lines) {
+  std::string text = kHeader1 + "\r\n" + kHeader2 + "\r\n" + kHeader3 + "\r\n";
+  for (const std::string& line : lines) text += line + "\r\n";
+  return text;
+}
+
+std::vector<std::string> ReportLines(const std::string& text) {
+  std::vector<std::string> lines;
+  for (std::size_t at = 0, end; (end = text.find("\r\n", at)) != std::string::npos; at = end + 2)
+    lines.push_back(text.substr(at, end - at));
+  return lines;
+}
+
+struct Rostdump : ::testing::Test {
+  testkit::Board board;
+  std::map<int, std::string> config = testkit::Board::standardConfig();
+  std::unique_ptr<testkit::Session> session;
+
+  Rostdump() {
+    for (int line : {52, 53, 54, 55, 56, 57, 58, 59, 104, 105, 106, 107, 108, 109})
+      config[line] = "1";
+  }
+  int Run(const std::vector<std::string>& args, std::string_view keys = "") {
+    board.config(config);
+    session = std::make_unique<testkit::Session>(board, keys);
+    return session->run(run_rostdump, args);
+  }
+  pc::Machine& m() { return session->m(); }
+  std::string Row(int row) { return testkit::rowText(m(), row); }
+};
+
+TEST_F(Rostdump, WritesTheHeaderAndOneLinePerUser) {
+  board.write("USERS", Users({Sysop(), NewComer()}));
+  EXPECT_EQ(Run({" report.txt "}), 0);
+  EXPECT_EQ(board.read("REPORT.TXT"), Report({kSysopLine, kNewComerLine}));
+  for (const std::string& line : ReportLines(board.read("REPORT.TXT")))
+    EXPECT_EQ(line.size(), korven::rostdump::kLineWidth);
+  EXPECT_EQ(board.read("REPORT.TXT").find("SECRET"), std::string::npos);
+
+  EXPECT_EQ(testkit::cells(m(), 1, 35, 10), " ROSTDUMP ");
+  EXPECT_EQ(Row(2), "SYSOP");
+  EXPECT_EQ(Row(3), "ANNA BELL");
+  EXPECT_EQ(testkit::attrAt(m(), 3, 1), 0x17);
+  // The status line is gone once the listing is done.
+  EXPECT_EQ(Row(25), "");
+  EXPECT_EQ(testkit::attrAt(m(), 25, 30), 0x17);
+  EXPECT_EQ(m().speaker.beeps(), 0);
+}
+
+TEST_F(Rostdump, TheXprColumnShowsTheExpertiseLabel) {
+  const std::vector<std::pair<int, std::string>> cases = {
+      {0, " B"}, {1, " N"}, {2, " E"}, {3, " T"}, {255, " D"}, {4, " ?"}};
+  std::vector<UserRecord> users;
+  for (const auto& [expertise, column] : cases) {
+    UserRecord u = Sysop();
+    u.SetExpertise(uint8_t(expertise));
+    users.push_back(u);
+  }
+  board.write("USERS", Users(users));
+  EXPECT_EQ(Run({"R"}), 0);
+  const std::vector<std::string> lines = ReportLines(board.read("R"));
+  ASSERT_EQ(lines.size(), 3 + cases.size());
+  for (std::size_t i = 0; i < cases.size(); ++i)
+    EXPECT_EQ(lines[3 + i].substr(170, 3), cases[i].second + " ") << cases[i].first;
+}
+
+TEST_F(Rostdump, AValueWiderThanItsFieldLengthensOnlyItsLine) {
+  UserRecord busy = Sysop();
+  busy.SetLogons(12345);
+  UserRecord leech = NewComer();
+  leech.SetDownloadCount(1234);
+  board.write("USERS", Users({Sysop(), busy, leech}));
+  EXPECT_EQ(Run({"R"}), 0);
+  const std::vector<std::string> lines = ReportLines(board.read("R"));
+  ASSERT_EQ(lines.size(), 6u);
+  EXPECT_EQ(lines[3], kSysopLine);
+  EXPECT_EQ(lines[4].substr(72, 8), " %12345 ");
+  EXPECT_EQ(lines[4].size(), 184u);
+  EXPECT_EQ(lines[5].substr(149, 9), " %1234.0 ");
+  EXPECT_EQ(lines[5].size(), 184u);
+}
+
+TEST_F(Rostdump, StoredRealsCountWithTheirSigns) {
+  UserRecord odd = NewComer();
+  odd.SetUploadKBytes(-100);  // Up = -100, raised to 1: the rating is the download sum
+  board.write("USERS", Users({Sysop(), odd}));
+  EXPECT_EQ(Run({"R"}), 0);
+  const std::vector<std::string> lines = ReportLines(board.read("R"));
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_EQ(lines[4].substr(110, 7), " -100.0");
+  EXPECT_EQ(lines[4].substr(150, 5), "  7.0");
+}
+
+TEST_F(Rostdump, AKeyEndsTheListingAfterTheLineBeingWritten) {
+  board.write("USERS", Users({Sysop(), NewComer(), NewComer()}));
+  EXPECT_EQ(Run({}, "REPORT{Enter}x"), 0);
+  EXPECT_EQ(Row(12).substr(0, 22), "Output filespec REPORT");
+  EXPECT_EQ(board.read("REPORT"), Report({kSysopLine}));
+  EXPECT_EQ(Row(2), "SYSOP");
+  EXPECT_EQ(Row(3), "");
+  EXPECT_EQ(Row(25), "");
+}
+
+TEST_F(Rostdump, NamesScrollInANarrowWindow) {
+  std::vector<UserRecord> users = {Sysop()};
+  UserRecord u = NewComer();
+  u.SetUserName(std::string(31, 'W'));
+  users.push_back(u);
+  u.SetUserName("");
+  users.push_back(u);
+  for (int i = 4; i <= 30; ++i) {
+    u.SetUserName("USER " + std::to_string(i));
+    users.push_back(u);
+  }
+  board.write("USERS", Users(users));
+  board.mkdir("REPORT");
+  EXPECT_EQ(Run({}, "C:\\REPORT\\USERLIST.TXT{Enter}"), 0);
+  // 30 names through rows 2-24: the last 22 stay and row 24 is cleared at
+  // the end. The prompt's text right of column 31 never moves; left of it,
+  // USER 11 was written over it and scrolled up with it.
+  const std::string prompt = "Output filespec C:\\REPORT\\USERLIST.TXT";
+  for (int row = 2; row <= 23; ++row) {
+    const std::string name = "USER " + std::to_string(row + 7);
+    if (row == 4)
+      EXPECT_EQ(Row(row), name + prompt.substr(7, 24));
+    else if (row == 12)
+      EXPECT_EQ(Row(row), Pad(name, 31) + prompt.substr(31));
+    else
+      EXPECT_EQ(Row(row), name);
+  }
+  EXPECT_EQ(Row(24), "");
+  EXPECT_EQ(ReportLines(board.read("REPORT/USERLIST.TXT")).size(), 33u);
+}
+
+TEST_F(Rostdump, AFullNameFillsTheWindowRowAndABlankNameStillTakesARow) {
+  UserRecord full = NewComer();
+  full.SetUserName(std::string(31, 'W'));
+  UserRecord blank = NewComer();
+  blank.SetUserName("");
+  board.write("USERS", Users({Sysop(), full, blank, NewComer()}));
+  EXPECT_EQ(Run({"R"}), 0);
+  EXPECT_EQ(Row(3), std::string(31, 'W'));
+  EXPECT_EQ(Row(4), "");
+  EXPECT_EQ(Row(5), "ANNA BELL");
+}
+
+TEST_F(Rostdump, TheForegroundIsFoldedAndTheBorderSet) {
+  config[14] = "12";
+  board.write("USERS", Users({Sysop()}));
+  EXPECT_EQ(Run({"R"}), 0);
+  EXPECT_EQ(testkit::attrAt(m(), 2, 1), 0x14);
+  EXPECT_EQ(m().con.borderColor(), 1);
+}
+
+TEST_F(Rostdump, RefusesUsersOfAnotherVersion) {
+  for (const std::string& users : {std::string(), Users({NewComer()})}) {
+    board.write("USERS", users);
+    EXPECT_EQ(Run({"R"}), 0);
+    EXPECT_EQ(Row(1).substr(0, 29), "This isn't a 5.12 USERS file!");
+    EXPECT_EQ(testkit::cursor(m()).row, 2);
+    EXPECT_EQ(m().speaker.beeps(), 1);
+    EXPECT_FALSE(board.exists("R"));
+  }
+}
+
+TEST_F(Rostdump, StopsAndSilentEnds) {
+  EXPECT_EQ(Run({"R"}), 0);
+  EXPECT_EQ(Row(12), "File USERS couldn't be found!  ROSTDUMP terminated.");
+
+  const std::string users = Users({Sysop()});
+  board.write("USERS", users);
+  EXPECT_EQ(Run({}, "{Enter}"), 0);  // no name: nothing written, nothing said
+  EXPECT_EQ(Row(12), "Output filespec");
+  EXPECT_EQ(m().speaker.beeps(), 0);
+
+  // The listing never replaces the database it lists.
+  EXPECT_EQ(Run({"users"}), 0);
+  EXPECT_EQ(Row(12), "The report can't be written over USERS itself.  ROSTDUMP terminated.");
+  EXPECT_EQ(board.read("USERS"), users);
+}
+
+TEST_F(Rostdump, ARatingWithoutAValueStopsAndKeepsTheOldReport) {
+  config[108] = "0.5";  // the upload kilobytes' exponent
+  UserRecord odd = NewComer();
+  odd.SetUploadKBytes(-4);
+  board.write("USERS", Users({Sysop(), odd}));
+  board.write("R", "old");
+  EXPECT_EQ(Run({"R"}), 0);
+  EXPECT_EQ(testkit::cells(m(), 12, 1, 80) + testkit::cells(m(), 13, 1, 80),
+            Pad("The rating of user 2 has no value: see rating lines 52-59 and 104-109 of "
+                "KORVEN.CFG.  ROSTDUMP terminated.",
+                160));
+  EXPECT_EQ(board.read("R"), "old");
+  // The status line of the listing is still up: title colours, the text in
+  // the title text's colours.
+  EXPECT_EQ(Row(25), Pad("", 28) + "Press ANY Key to Halt");
+  EXPECT_EQ(testkit::attrAt(m(), 25, 1), 0x17);
+  EXPECT_EQ(testkit::attrAt(m(), 25, 28), 0x71);
+  EXPECT_EQ(testkit::attrAt(m(), 25, 50), 0x71);
+  EXPECT_EQ(testkit::attrAt(m(), 25, 51), 0x17);
+}
+
+TEST_F(Rostdump, AFailedWriteKeepsTheOldReport) {
+  board.write("USERS", Users({Sysop(), NewComer()}));
+  board.write("R", "old");
+  board.config(config);
+  session = std::make_unique<testkit::Session>(board);
+  m().dos.failWriteAfter(1);
+  EXPECT_EQ(session->run(run_rostdump, {"R"}), 0);
+  EXPECT_EQ(Row(12).substr(0, 8), "Cannot w");
+  EXPECT_EQ(board.read("R"), "old");
+}
+
+TEST_F(Rostdump, RunsAsAnExecutableWithoutATerminal) {
+  board.write("USERS", Users({Sysop(), NewComer()}));
+  board.config(config);
+  const auto r = testkit::runExecutable("rostdump", {"list.txt"}, board.dir(), "",
+                                        {{"KORVEN_DRIVE_C", board.dir()}});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(board.read("LIST.TXT"), Report({kSysopLine, kNewComerLine}));
+  EXPECT_EQ(r.out.substr(0, r.out.find('\n')), Pad("", 34) + " ROSTDUMP");
+  EXPECT_NE(r.out.find("\nSYSOP\nANNA BELL\n"), std::string::npos) << r.out;
+}
+
+}  // namespace
