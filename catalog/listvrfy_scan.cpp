@@ -1,0 +1,92 @@
+// The names found in the download paths: collected as text, sorted by
+// COLAT, and turned into the record file that the check bisects.
+#include "catalog/catalog_records.h"
+#include "catalog/dir_search.h"
+#include "catalog/listvrfy.h"
+#include "lib/file_services.h"
+#include "lib/sort_tool.h"
+#include "lib/strings.h"
+#include "platform/numbers.h"
+
+namespace korven::listvrfy {
+
+namespace {
+constexpr int kPlainFiles = 0;
+constexpr std::size_t kNameBuffer = 12;
+}  // namespace
+
+int64_t CollectFoundNames(pc::Machine& m, const std::vector<std::string>& paths) {
+  int64_t found = 0;
+  pc::TextWriter out(m.dos, kFoundTextName, pc::TextWriter::Mode::Create);
+  for (const std::string& path : paths) {
+    const std::string mask = path + "*.*";
+    m.con.print("Scanning " + mask + " ... ");
+    DirSearch dta;
+    int result = 0;
+    FindFirst(m, dta, mask, kPlainFiles, result);
+    while (result == 0) {
+      std::string buf(kNameBuffer, ' ');
+      int length = 0;
+      FoundName(dta, buf, length);
+      out.writeLine(DirName(buf.substr(0, std::size_t(length))));
+      ++found;
+      FindNext(m, dta, result);
+    }
+    m.con.printLine("Done.");
+  }
+  out.close();
+  return found;
+}
+
+void SortFoundNames(pc::Machine& m) {
+  m.con.print("Sorting ... ");
+  // A sorted list left by an earlier run must not pass for this run's sort.
+  KillFile(m, std::string(kSortedTextName));
+  RunColat(m, std::string(ColatCheckerNames));
+  KillFile(m, std::string(kFoundTextName));
+  m.con.printLine("Done.");
+  m.con.newline();
+}
+
+FoundNames::FoundNames(pc::Machine& m) {
+  m.con.print("Converting to Binary ... ");
+  const std::string sorted(kSortedTextName);
+  if (!FileThere(m, sorted)) StopCheck(m, "COLAT did not create " + sorted + ".");
+  // Made afresh: records left by an earlier run would spoil the order.
+  KillFile(m, std::string(kFoundBinName));
+  file_ = std::make_unique<pc::RecordFile>(m.dos, kFoundBinName, FoundNameRecord::kLength,
+                                           pc::Share::Exclusive);
+  {
+    pc::TextReader in(m.dos, sorted);
+    std::string line;
+    for (int64_t n = 1; in.readLine(line); ++n)
+      file_->put(n, FoundNameRecord::FromLine(line).Bytes());
+  }
+  KillFile(m, sorted);
+  bound_ = int64_t(pc::roundHalfEven(double(file_->bytes()) / FoundNameRecord::kLength + 1));
+  m.con.printLine("Done.");
+  m.con.newline();
+}
+
+bool FoundNames::Contains(const std::string& fileName) {
+  int64_t lo = 0, hi = bound_;
+  while (hi - lo != 1) {
+    const int64_t mid = int64_t(pc::roundHalfEven(double(lo + hi) / 2));
+    // Unsigned byte order (the character traits compare chars as unsigned),
+    // as the sort made it.
+    const int order = fileName.compare(file_->get(mid));
+    if (order == 0) return true;
+    if (order < 0)
+      hi = mid;
+    else
+      lo = mid;
+  }
+  return false;
+}
+
+void FoundNames::Discard(pc::Machine& m) {
+  file_.reset();
+  KillFile(m, std::string(kFoundBinName));
+}
+
+}  // namespace korven::listvrfy

@@ -1,0 +1,374 @@
+// The catalogue checker: the names found in the download paths, the lookup
+// of every DIR.IND entry, the screen, the printer and the missing-files list.
+#include "catalog/listvrfy.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "lib/screen.h"
+#include "testkit/board.h"
+#include "testkit/exec.h"
+#include "testkit/keys_script.h"
+#include "testkit/screen.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testkit::rowText;
+
+// A DIR.IND record: the 12-byte name, FirstRec 3, no continuation, category UT.
+std::string IndexRecord(const std::string& name) {
+  return name + std::string("\x03\x00\x00\x00UT", 6);
+}
+
+std::string Lines(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& l : lines) text += l + "\r\n";
+  return text;
+}
+
+// Keys typed ahead are taken first; once they are used up, a test for a
+// waiting key finds one only at its `haltAt`th asking. onPoll sees every
+// asking (its number), before the answer.
+class LateKey : public pc::KeySource {
+ public:
+  LateKey(std::string_view typed, int haltAt, std::function<void(int)> onPoll = {})
+      : typed_(testkit::keys(typed)), haltAt_(haltAt), onPoll_(std::move(onPoll)) {}
+  std::optional<pc::Key> next(bool block) override {
+    if (!typed_.empty()) {
+      const pc::Key k = typed_.front();
+      typed_.pop_front();
+      return k;
+    }
+    if (block) return std::nullopt;
+    ++polls_;
+    if (onPoll_) onPoll_(polls_);
+    if (polls_ == haltAt_) return pc::charKey('x');
+    return std::nullopt;
+  }
+
+ private:
+  std::deque<pc::Key> typed_;
+  int haltAt_, polls_ = 0;
+  std::function<void(int)> onPoll_;
+};
+
+// Download paths C:\DL1\ (FOO.ZIP, BAR.ARC) and C:\DL2\ (BAZ.TXT,
+// read-only); DIR.IND in C:\HOST\; the board's root is the current directory.
+struct ListvrfyBoard {
+  testkit::Board board;
+  std::map<int, std::string> cfg = Defaults();
+  std::unique_ptr<testkit::Session> session;
+
+  static std::map<int, std::string> Defaults() {
+    std::map<int, std::string> c = testkit::Board::standardConfig();
+    c[25] = "C:\\DL1\\;C:\\DL2\\";
+    c[32] = "C:\\HOST\\";
+    return c;
+  }
+
+  ListvrfyBoard() {
+    board.mkdir("HOST");
+    board.write("DL1/FOO.ZIP", "foo");
+    board.write("DL1/BAR.ARC", "bar");
+    board.write("DL2/BAZ.TXT", "baz");
+    fs::permissions(board.path("DL2/BAZ.TXT"), fs::perms::owner_write, fs::perm_options::remove);
+  }
+
+  void Index(const std::vector<std::string>& names) const {
+    std::string bytes;
+    for (const std::string& n : names) bytes += IndexRecord(n);
+    board.write("HOST/DIR.IND", bytes);
+  }
+
+  pc::Machine& Prepare(const std::string& keys, const std::string& binDir = "") {
+    board.config(cfg, 148);
+    pc::MachineOptions o = board.options();
+    if (!binDir.empty()) o.suiteBinDir = binDir;
+    session = std::make_unique<testkit::Session>(o, keys);
+    return session->m();
+  }
+  int Run(const std::string& keys, const std::string& binDir = "") {
+    Prepare(keys, binDir);
+    return session->run(run_listvrfy);
+  }
+  int Run(std::unique_ptr<pc::KeySource> keys) {
+    Prepare("").setKeys(std::move(keys));
+    return session->run(run_listvrfy);
+  }
+  pc::Machine& m() { return session->m(); }
+
+  void ExpectNoScratchFiles() const {
+    for (const char* name : {"TEMPDIR.$$1", "TEMPDIR.$$2", "TEMPDIR.BIN"})
+      EXPECT_FALSE(board.exists(name)) << name;
+  }
+};
+
+const std::vector<std::string> kCatalogue = {"BAR      ARC", "BAZ      TXT", " SKIPPED    ",
+                                             "FOO      ZIP", "GONE     ZIP", "foo      zip"};
+
+TEST(Listvrfy, FileOptionWritesTheMissingEntriesInIndexOrder) {
+  ListvrfyBoard b;
+  b.Index(kCatalogue);
+  std::vector<std::string> checkRows;
+  auto keys = std::make_unique<LateKey>("Fmissing.lst{Enter}", 0, [&](int poll) {
+    if (poll != 6) return;
+    for (int r = 1; r <= 25; ++r) checkRows.push_back(rowText(b.m(), r));
+  });
+  ASSERT_EQ(b.Run(std::move(keys)), 0);
+
+  // The read-only BAZ.TXT counts as found; the lower-case name never does;
+  // the record with a blank first character is passed over.
+  EXPECT_EQ(b.board.read("missing.lst"), "GONE     ZIP\r\nfoo      zip\r\n");
+  b.ExpectNoScratchFiles();
+
+  // The check's own screen, as the last record is reached: the title bar
+  // drawn again, a line per tested entry from row 3, the halt line.
+  ASSERT_EQ(checkRows.size(), 25u);
+  EXPECT_EQ(checkRows[0], std::string(34, ' ') + " LISTVRFY");
+  EXPECT_EQ(checkRows[2], "BAR      ARC found.");
+  EXPECT_EQ(checkRows[3], "BAZ      TXT found.");
+  EXPECT_EQ(checkRows[4], "FOO      ZIP found.");
+  EXPECT_EQ(checkRows[5], "GONE     ZIP NOT found.");
+  EXPECT_EQ(checkRows[6], "");
+  EXPECT_EQ(checkRows[24], std::string(27, ' ') + " Press ANY Key to Halt");
+
+  // The summary moved the whole screen on: seven lines end on row 25.
+  std::vector<std::string> expected(25);
+  expected[18] = "LISTVRFY completed.  5 files were checked.  2 were missing.";
+  expected[20] = "The following file(s) couldn't be found in your download paths:";
+  expected[22] = "GONE     ZIP";
+  expected[23] = "foo      zip";
+  for (int r = 1; r <= 25; ++r) EXPECT_EQ(rowText(b.m(), r), expected[r - 1]) << "row " << r;
+  EXPECT_FALSE(b.board.exists("LPT1.TXT"));
+}
+
+TEST(Listvrfy, PrinterOptionPrintsTheList) {
+  ListvrfyBoard b;
+  b.Index({"FOO      ZIP", "GONE     ZIP"});
+  ASSERT_EQ(b.Run("p"), 0);
+  EXPECT_EQ(b.board.read("LPT1.TXT"),
+            Lines({"The following file(s) couldn't be found in your download paths:", "",
+                   "GONE     ZIP"}));
+  b.ExpectNoScratchFiles();
+}
+
+TEST(Listvrfy, AListFileThatCannotBeMadeStops) {
+  ListvrfyBoard b;
+  b.Index({"GONE     ZIP"});
+  ASSERT_EQ(b.Run("FC:\\NODIR\\MISSING.LST{Enter}"), 0);
+  const std::string stop = testkit::cells(b.m(), 12, 1, 160);
+  EXPECT_EQ(stop.find("Cannot open C:\\NODIR\\MISSING.LST"), 0u) << stop;
+  EXPECT_NE(stop.find("LISTVRFY terminated."), std::string::npos) << stop;
+  b.ExpectNoScratchFiles();
+}
+
+TEST(Listvrfy, NothingMissingGivesAnEmptyListAndPraise) {
+  ListvrfyBoard b;
+  b.Index({"BAR      ARC", "FOO      ZIP"});
+  b.board.write("OLD.LST", "stale\r\n");
+  ASSERT_EQ(b.Run("FOLD.LST{Enter}"), 0);
+  EXPECT_TRUE(b.board.exists("OLD.LST"));
+  EXPECT_EQ(b.board.read("OLD.LST"), "");
+  EXPECT_EQ(rowText(b.m(), 22), "LISTVRFY completed.  2 files were checked.");
+  EXPECT_EQ(rowText(b.m(), 24),
+            "All the files in your DIR exist in your download paths.  Good management!");
+}
+
+TEST(Listvrfy, EscAsTheFirstKeyEndsBeforeAnythingIsMade) {
+  ListvrfyBoard b;
+  b.Index(kCatalogue);
+  ASSERT_EQ(b.Run("{Esc}"), 0);
+  b.ExpectNoScratchFiles();
+  EXPECT_EQ(rowText(b.m(), 3),
+            "LISTVRFY will read your C:\\HOST\\DIR.IND file and check to see if each");
+  EXPECT_EQ(rowText(b.m(), 4), "entry file exists in one of your download paths.");
+  EXPECT_EQ(rowText(b.m(), 6),
+            "Press P to dump the list of missing files to your printer, F to dump to a file,");
+  EXPECT_EQ(rowText(b.m(), 7),
+            "ESC to quit or any other key to start.  Press any key during execution to abort.");
+  EXPECT_EQ(rowText(b.m(), 9), "");
+}
+
+TEST(Listvrfy, AKeyDuringTheCheckStopsItAtOnce) {
+  ListvrfyBoard b;
+  b.Index({"GONE     ZIP", "FOO      ZIP", "LOST     ZIP", "LATE     ZIP"});
+  // The third asking comes with the third record: two are tested.
+  ASSERT_EQ(b.Run(std::make_unique<LateKey>("Fmissing.lst{Enter}", 3)), 0);
+  EXPECT_EQ(b.board.read("missing.lst"), "GONE     ZIP\r\n");
+  EXPECT_EQ(rowText(b.m(), 20), "LISTVRFY completed.  2 files were checked.  1 was missing.");
+  b.ExpectNoScratchFiles();
+}
+
+// More missing entries than the list holds: all are counted and shown, the
+// first thousand are listed, and the list says so.
+TEST(Listvrfy, TheListHoldsTheFirstThousandMissing) {
+  ListvrfyBoard b;
+  std::vector<std::string> names;
+  for (int i = 0; i < 1003; ++i) {
+    char name[13];
+    std::snprintf(name, sizeof name, "N%04d    ZIP", i);
+    names.push_back(name);
+  }
+  b.Index(names);
+  ASSERT_EQ(b.Run("Fmissing.lst{Enter}"), 0);
+  std::string expected;
+  for (int i = 0; i < 1000; ++i) expected += names[std::size_t(i)] + "\r\n";
+  EXPECT_EQ(b.board.read("missing.lst"), expected);
+  EXPECT_EQ(rowText(b.m(), 23), "N0999    ZIP");
+  EXPECT_EQ(rowText(b.m(), 24), "Only the first 1000 missing files are listed.");
+}
+
+TEST(Listvrfy, SummaryWording) {
+  struct Case {
+    int64_t tested, missing;
+    std::string line;
+  };
+  for (const Case& c : {Case{12, 3, "LISTVRFY completed.  12 files were checked.  3 were missing."},
+                        Case{1, 1, "LISTVRFY completed.  1 files were checked.  1 was missing."},
+                        Case{0, 0, "LISTVRFY completed.  0 files were checked."}}) {
+    testkit::Board board;
+    testkit::Session s(board);
+    korven::listvrfy::CheckResult r{c.tested, c.missing, {}};
+    for (int64_t i = 0; i < c.missing; ++i)
+      r.listed.push_back("F" + std::to_string(i) + "          ");
+    korven::listvrfy::ReportMissing(s.m(), r, korven::listvrfy::Output::Screen, "");
+    const int summaryRow = 25 - 2 - (c.missing > 0 ? 2 + int(c.missing) : 1);
+    EXPECT_EQ(rowText(s.m(), summaryRow), c.line) << c.tested << "/" << c.missing;
+  }
+}
+
+// Every name of a sorted list of each length is found, and no name between,
+// before or after them: the bisection's bounds hold for odd and even counts.
+TEST(Listvrfy, TheLookupFindsExactlyTheSortedNames) {
+  const auto name = [](int letter) { return std::string(1, char(letter)) + "        ZIP"; };
+  for (int count = 0; count <= 7; ++count) {
+    testkit::Board board;
+    testkit::Session s(board);
+    std::vector<std::string> sorted;
+    for (int i = 0; i < count; ++i) sorted.push_back(name('B' + 2 * i));
+    board.write("TEMPDIR.$$2", Lines(sorted));
+    korven::listvrfy::FoundNames names(s.m());
+    EXPECT_FALSE(board.exists("TEMPDIR.$$2"));
+    EXPECT_EQ(board.read("TEMPDIR.BIN").size(), std::size_t(12 * count));
+    for (int i = 0; i < count; ++i) {
+      EXPECT_TRUE(names.Contains(name('B' + 2 * i))) << count << " " << i;
+      EXPECT_FALSE(names.Contains(name('A' + 2 * i))) << count << " " << i;
+    }
+    EXPECT_FALSE(names.Contains(name('B' + 2 * count))) << count;
+    EXPECT_FALSE(names.Contains(name(0xE9))) << count;  // above every letter, unsigned
+    names.Discard(s.m());
+    EXPECT_FALSE(board.exists("TEMPDIR.BIN"));
+  }
+}
+
+// An empty field of line 25 is the current directory (where the list of
+// names itself is being written), a path that does not exist gives no
+// names; each gets its Scanning line, and TEMPDIR.$$1 holds padded names.
+TEST(Listvrfy, ScanningThePaths) {
+  testkit::Board board;
+  board.write("ROOT.ZIP", "r");
+  board.write("DL1/A.B", "a");
+  testkit::Session s(board);
+  s.m().con.locate(3, 1);
+  const int64_t found =
+      korven::listvrfy::CollectFoundNames(s.m(), {"C:\\DL1\\", "", "C:\\NOWHERE\\"});
+  EXPECT_EQ(found, 3);
+  const std::string text = board.read("TEMPDIR.$$1");
+  EXPECT_EQ(text.substr(0, 14), "A        B  \r\n");
+  EXPECT_TRUE(text.substr(14) == Lines({"ROOT     ZIP", "TEMPDIR  $$1"}) ||
+              text.substr(14) == Lines({"TEMPDIR  $$1", "ROOT     ZIP"}))
+      << text;
+  EXPECT_EQ(rowText(s.m(), 3), "Scanning C:\\DL1\\*.* ... Done.");
+  EXPECT_EQ(rowText(s.m(), 4), "Scanning *.* ... Done.");
+  EXPECT_EQ(rowText(s.m(), 5), "Scanning C:\\NOWHERE\\*.* ... Done.");
+}
+
+TEST(Listvrfy, HaltLineInTheTitleBarColours) {
+  struct Case {
+    int fg, bg, barAttr, textAttr;
+  };
+  for (const Case& c : {Case{7, 1, 0x17, 0x71}, Case{1, 1, 0x11, 0x19}}) {
+    testkit::Board board;
+    testkit::Session s(board);
+    korven::listvrfy::DrawHaltLine(s.m(), c.fg, c.bg);
+    EXPECT_EQ(testkit::cells(s.m(), 25, 28, 23), " Press ANY Key to Halt ");
+    EXPECT_EQ(testkit::attrAt(s.m(), 25, 1), c.barAttr);
+    EXPECT_EQ(testkit::attrAt(s.m(), 25, 27), c.barAttr);
+    EXPECT_EQ(testkit::attrAt(s.m(), 25, 28), c.textAttr);
+    EXPECT_EQ(testkit::attrAt(s.m(), 25, 50), c.textAttr);
+    EXPECT_EQ(testkit::attrAt(s.m(), 25, 51), c.barAttr);
+    EXPECT_EQ(testkit::cursor(s.m()).row, 1);
+  }
+}
+
+// Without COLAT there is no sorted list, and one left by an earlier run
+// must not stand in for it.
+TEST(Listvrfy, NoSortStopsBeforeTheCheck) {
+  ListvrfyBoard b;
+  b.cfg[25] = "C:\\DL1\\;C:\\DL2\\";
+  b.Index(kCatalogue);
+  b.board.write("TEMPDIR.$$2", "FOO      ZIP\r\n");
+  testkit::Board emptyBin;
+  ASSERT_EQ(b.Run("x", emptyBin.dir()), 0);
+  EXPECT_EQ(rowText(b.m(), 10), "Scanning C:\\DL1\\*.* ... Done.");
+  EXPECT_EQ(rowText(b.m(), 11), "Scanning C:\\DL2\\*.* ... Done.");
+  EXPECT_EQ(rowText(b.m(), 13), "Done.  3 files were read.");
+  EXPECT_EQ(rowText(b.m(), 15), "Sorting ... Done.");
+  EXPECT_EQ(rowText(b.m(), 12), "COLAT did not create TEMPDIR.$$2.  LISTVRFY terminated.");
+  EXPECT_EQ(rowText(b.m(), 17), "Converting to Binary ...");
+  EXPECT_EQ(b.m().speaker.log().size(), 1u);
+  b.ExpectNoScratchFiles();
+}
+
+TEST(Listvrfy, MissingIndexStopsAfterTheSort) {
+  ListvrfyBoard b;
+  ASSERT_EQ(b.Run("x"), 0);
+  EXPECT_EQ(rowText(b.m(), 12), "File C:\\HOST\\DIR.IND couldn't be found!  LISTVRFY terminated.");
+  EXPECT_FALSE(b.board.exists("TEMPDIR.$$1"));
+  EXPECT_FALSE(b.board.exists("TEMPDIR.$$2"));
+  EXPECT_EQ(b.board.read("TEMPDIR.BIN"), "BAR      ARCBAZ      TXTFOO      ZIP");
+}
+
+// Records left in TEMPDIR.BIN by a stopped run take no part in the next.
+TEST(Listvrfy, AStaleNameFileIsMadeAfresh) {
+  ListvrfyBoard b;
+  b.Index({"FOO      ZIP", "ZZZ      ZIP"});
+  std::string stale;
+  for (int i = 0; i < 20; ++i) stale += "ZZZ      ZIP";
+  b.board.write("TEMPDIR.BIN", stale);
+  ASSERT_EQ(b.Run("Fmissing.lst{Enter}"), 0);
+  EXPECT_EQ(b.board.read("missing.lst"), "ZZZ      ZIP\r\n");
+  b.ExpectNoScratchFiles();
+}
+
+TEST(Listvrfy, TooManyDownloadPathsEndTheRun) {
+  ListvrfyBoard b;
+  std::string paths = "C:\\DL1\\";
+  for (int i = 0; i < 98; ++i) paths += ";C:\\DL2\\";
+  b.cfg[25] = paths;
+  b.cfg[148] = "C:\\PATHS.TXT";
+  b.board.write("PATHS.TXT", "C:\\MORE\\\r\n");
+  ASSERT_EQ(b.Run(""), 0);
+  EXPECT_EQ(rowText(b.m(), 2), "You have too many download paths!  Only 99 are allowed.");
+  EXPECT_EQ(b.m().speaker.log().size(), 1u);
+  b.ExpectNoScratchFiles();
+}
+
+TEST(Listvrfy, ExecutableRunsWithoutATerminal) {
+  ListvrfyBoard b;
+  b.Index(kCatalogue);
+  b.board.config(b.cfg, 148);
+  const testkit::ExecResult r = testkit::runExecutable(
+      "listvrfy", {}, b.board.dir(), "Fmissing.lst\r", {{"KORVEN_DRIVE_C", b.board.dir()}});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("LISTVRFY completed.  5 files were checked.  2 were missing."),
+            std::string::npos)
+      << r.out;
+  EXPECT_EQ(b.board.read("missing.lst"), "GONE     ZIP\r\nfoo      zip\r\n");
+  b.ExpectNoScratchFiles();
+}
+
+}  // namespace
