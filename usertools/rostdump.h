@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "lib/config.h"
+#include "membmgr/rating_weights_config.h"
 #include "membmgr/user_rating.h"
 #include "membmgr/user_record.h"
 #include "platform/machine.h"
@@ -30,9 +31,6 @@ std::string ReportLine(const UserRecord& user, float rating);
 std::string ExpertiseColumn(uint8_t expertise);
 // A packed date as MM-DD-YY, or unsetText when it has no month.
 std::string DateColumn(const std::string& packed, std::string_view unsetText);
-
-// The rating weights and exponents of lines 52-59 and 104-109.
-RatingWeights RatingWeightsOf(const Config& cfg);
 
 }  // namespace korven::rostdump
 
