@@ -1,0 +1,73 @@
+// The deletions: each listed name looked for in the download paths in
+// their order, and deleted from the first that holds it.
+#include "catalog/purglist.h"
+#include "lib/file_services.h"
+#include "lib/standard_stop.h"
+#include "lib/strings.h"
+
+namespace korven::purglist {
+
+namespace {
+constexpr std::size_t kNameColumns = 12;
+
+// The file's length, read under an unshared open just before it goes.
+int64_t LengthOf(pc::Machine& m, const std::string& file) {
+  int error = 0;
+  auto f = m.dos.open(file, pc::Access::Read, pc::Share::Exclusive, error);
+  if (!f)
+    OrderlyStop(m, file + " couldn't be opened (DOS error " + std::to_string(error) + ").  " +
+                       std::string(kProgram) + " terminated.");
+  return f->size();
+}
+
+// Deletes name from the first path that holds it and shows the outcome.
+void PurgeOne(pc::Machine& m, const Settings& s, const std::string& name, PrintLine& out,
+              Totals& totals) {
+  for (const std::string& path : s.paths) {
+    const std::string file = path + name;
+    if (!FileThere(m, file)) continue;
+    const int64_t length = LengthOf(m, file);
+    int error = 0;
+    DeleteFile(m, file, error);
+    if (error != 0) {
+      // A refusal (read-only, in use) is shown as such and not counted as freed.
+      PrintScrollLine(m, out, file + " couldn't be deleted.");
+      return;
+    }
+    ++totals.deleted;
+    totals.freed += length;
+    PrintScrollLine(m, out, file);
+    return;
+  }
+  PrintScrollLine(m, out, name + " not found.");
+}
+
+bool KeyTaken(pc::Machine& m) {
+  if (!m.con.keyWaiting()) return false;
+  m.con.readKeyChars();
+  return true;
+}
+}  // namespace
+
+std::string ListedFileName(const std::string& line) {
+  std::string name = Trim(line.substr(0, kNameColumns));
+  const std::size_t blank = name.find(' ');
+  if (blank != std::string::npos) {
+    name[blank] = '.';
+    name.resize(std::size_t(StripChars(name, " ")));
+  }
+  return name;
+}
+
+Totals PurgeListed(pc::Machine& m, const Settings& s, pc::TextReader& list, PrintLine& out) {
+  Totals totals;
+  if (KeyTaken(m)) return totals;
+  std::string line;
+  while (list.readLine(line)) {
+    PurgeOne(m, s, ListedFileName(line), out, totals);
+    if (KeyTaken(m)) break;
+  }
+  return totals;
+}
+
+}  // namespace korven::purglist
