@@ -1,6 +1,8 @@
 // The command words and the items of a file of masks.
 #include "catalog/intake.h"
 
+#include "lib/input_items.h"
+
 #include "catalog/catalog_records.h"
 #include "lib/strings.h"
 
@@ -71,11 +73,9 @@ std::string MaskFileName(const std::string& mask) {
 
 std::vector<std::string> MaskFileItems(const std::string& line) {
   std::vector<std::string> masks;
-  for (std::string item : Fields(line, ",")) {
-    // The runtime's item reader drops the quotes of a quoted item.
-    if (item.size() >= 2 && item.front() == '"' && item.back() == '"')
-      item = item.substr(1, item.size() - 2);
-    item = UpperTrim(item);
+  for (std::string item : SplitInputItems(line)) {
+    item.resize(TrimBlanks(item, 3));  // tabs around a mask too
+    item = Upper(item);
     if (!item.empty()) masks.push_back(std::move(item));
   }
   return masks;

@@ -27,10 +27,6 @@ inline constexpr std::size_t kMaxNames = 1000;
 // second extension would be no DOS name).
 std::string RemovedLogName(const std::string& catalogText);
 
-// The items of one line of the list: they end at a comma or the line end,
-// leading blanks skipped; a line of blanks holds none.
-std::vector<std::string> ListItems(const std::string& line);
-
 // The first kMaxNames items of the list, each made a padded name.
 std::vector<std::string> ReadMissingNames(pc::Machine& m, const std::string& listName);
 

@@ -1,7 +1,7 @@
 #include "membmgr/user_log_lines.h"
 
 #include "lib/dates.h"
-#include "membmgr/input_items.h"
+#include "lib/input_items.h"
 #include "platform/numbers.h"
 
 namespace korven {

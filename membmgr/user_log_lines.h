@@ -29,7 +29,7 @@ enum class SampleStatus {
   CountTooLarge,   // the count does not fit 16 bits
 };
 
-// Reads a line as two items (membmgr/input_items.h): the date text and the
+// Reads a line as two items (lib/input_items.h): the date text and the
 // count, rounded to a whole number (halves to even); further items on the
 // line are not read. Anything but Ok leaves sample unchanged.
 SampleStatus ParseUsageSample(const std::string& line, UsageSample& sample);

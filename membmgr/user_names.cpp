@@ -1,6 +1,6 @@
 #include "membmgr/user_names.h"
 
-#include "membmgr/input_items.h"
+#include "lib/input_items.h"
 #include "platform/numbers.h"
 
 namespace korven {

@@ -21,7 +21,7 @@ OptionFlagNameTable DefaultOptionFlagNames();
 
 // Applies the items of FLAG5764.TXT, given as the file's lines: a number, a
 // name, the next number, and so on, items separated by commas or line ends
-// (membmgr/input_items.h). A number that rounds to 57-64 names that flag;
+// (lib/input_items.h). A number that rounds to 57-64 names that flag;
 // any other pair is ignored, a later pair for a flag replaces an earlier one,
 // and a number left without a name at the end is ignored.
 void ApplyFlagNameLines(const std::vector<std::string>& lines, OptionFlagNameTable& names);

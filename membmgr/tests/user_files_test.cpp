@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "membmgr/input_items.h"
+#include "lib/input_items.h"
 #include "membmgr/user_index.h"
 #include "membmgr/user_log_lines.h"
 #include "membmgr/user_names.h"

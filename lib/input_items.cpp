@@ -1,4 +1,4 @@
-#include "membmgr/input_items.h"
+#include "lib/input_items.h"
 
 namespace korven {
 
