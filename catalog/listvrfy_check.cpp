@@ -11,18 +11,13 @@
 namespace korven::listvrfy {
 
 namespace {
-constexpr int kPage = 0, kFullSpeed = -1, kBrighter = 8;
 constexpr int kHaltRow = 25, kFirstOutputRow = 3, kOutOfTheWay = 14;
 constexpr std::string_view kHaltText = "Press ANY Key to Halt";
 }  // namespace
 
 // The title bar's colouring, on the bottom row.
 void DrawHaltLine(pc::Machine& m, int titleFg, int titleBg) {
-  FastPrint(m, std::string(80, ' '), kHaltRow, 1, ColorAttr(titleFg, titleBg), kPage, kFullSpeed);
-  const int textColour = titleFg == titleBg ? titleBg + kBrighter : titleBg;
-  const int col = (78 - int(kHaltText.size())) / 2;
-  FastPrint(m, " " + std::string(kHaltText) + " ", kHaltRow, col, ColorAttr(textColour, titleFg),
-            kPage, kFullSpeed);
+  TitleBarOnRow(m, kHaltRow, std::string(kHaltText), titleFg, titleBg);
 }
 
 CheckResult CheckCatalogue(pc::Machine& m, const Settings& s, FoundNames& found) {
