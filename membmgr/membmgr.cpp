@@ -68,8 +68,8 @@ char MenuChoice(pc::Machine& m, MembmgrState& s) {
 int run_membmgr(pc::Machine& m, const std::vector<std::string>& args) {
   korven::MembmgrState s;
   if (const char* password = std::getenv(korven::kDummyPasswordSetting)) s.DummyPassword = password;
-  korven::StartMembmgr(m, s, args);
   try {
+    korven::StartMembmgr(m, s, args);
     korven::RunMode(m, s);
   } catch (const pc::FileFault&) {
     // A file that failed under a mode still gives the keyboard back as found.

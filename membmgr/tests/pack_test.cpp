@@ -1,0 +1,229 @@
+// The pack and purge: who is kept, the backup, the new USERS and USERS.IND,
+// the purge log and the user-count line, the screens and the stops.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "lib/dates.h"
+#include "membmgr/pack.h"
+#include "membmgr/tests/membmgr_test_board.h"
+#include "membmgr/user_record.h"
+
+namespace membmgr_test {
+namespace {
+
+using korven::MembmgrState;
+
+TEST(PackRules, WhoIsKeptAndWhoCountsInTheAverageLapse) {
+  const struct {
+    int lapse, access, expertise;
+    bool immune, keep, counts;
+  } cases[] = {
+      {30, 10, 1, false, true, true},     // just within 30 days
+      {31, 10, 1, false, false, false},   // one day too many
+      {31, 0, 1, false, true, true},      // locked out
+      {31, 255, 1, false, true, true},    // SysOp
+      {1, 10, 255, false, false, false},  // deleted, called yesterday
+      {1, 255, 255, false, true, true},   // deleted SysOp
+      {400, 100, 1, true, true, true},    // immune
+      {400, 255, 1, true, true, false},   // immune SysOp
+      {400, 0, 255, true, true, false},   // immune and locked out
+      {400, 10, 255, true, true, true},   // immune and deleted
+  };
+  for (const auto& c : cases) {
+    korven::UserRecord u(Record({"X", Date(26, 1, 1), c.access, c.expertise,
+                                 c.immune ? std::vector<int>{15} : std::vector<int>{}}));
+    const korven::PurgeVerdict v = korven::JudgeUser(u, c.lapse, 30);
+    EXPECT_EQ(v.keep, c.keep) << c.lapse << " " << c.access << " " << c.expertise;
+    EXPECT_EQ(v.countsInLapse, c.counts) << c.lapse << " " << c.access << " " << c.expertise;
+  }
+}
+
+TEST(PackRules, LapseRunsEitherWayAndDrivesComeFromThePath) {
+  const int today = korven::DayNumber("12-26-2026");
+  EXPECT_EQ(korven::LapseDays(today, korven::UserRecord(Record({"X", Date(26, 11, 26)}))), 30);
+  EXPECT_EQ(korven::LapseDays(today, korven::UserRecord(Record({"X", Date(27, 1, 5)}))), 10);
+  EXPECT_EQ(korven::LapseDays(today, korven::UserRecord(Record({"X", Date(25, 12, 26)}))), 365);
+  const struct {
+    std::string path;
+    int drive;
+  } drives[] = {{"C:\\DATA\\", 3}, {"a:", 1}, {"z:\\", 26}, {"\\DATA\\", 0}, {"", 0}, {"1:\\", 0}};
+  for (const auto& d : drives) EXPECT_EQ(korven::DriveOfPath(d.path), d.drive) << d.path;
+}
+
+class Pack : public MembmgrBoard {
+ protected:
+  // Today is 12-26-26; the pack keeps 30 days.
+  const std::vector<User> kUsers = {
+      {"ZED", Date(26, 11, 26), 10, 1, {}, 1},      // 30 days: kept
+      {"AMY", Date(26, 11, 25), 10, 1, {}, 2},      // 31 days: purged
+      {"BOB", Date(26, 11, 25), 0, 1, {}, 3},       // locked out: kept, 31
+      {"CAT", Date(26, 12, 25), 10, 255, {}, 4},    // deleted: purged
+      {"DAN", Date(26, 12, 20), 255, 255, {}, 5},   // deleted SysOp: kept, 6
+      {"EVE", Date(25, 12, 26), 100, 1, {15}, 6},   // immune: kept, 365
+      {"FAY", Date(26, 9, 17), 255, 1, {15}, 7},    // immune SysOp: kept, not counted
+      {"GUS", Date(27, 1, 5), 10, 2, {}, 8},        // 10 days ahead: kept, 10
+  };
+  const User& U(char first) {
+    for (const User& u : kUsers)
+      if (u.name[0] == first) return u;
+    throw std::logic_error("no such user");
+  }
+  std::string Sorted(const std::string& firsts) {
+    std::vector<User> v;
+    for (char c : firsts) v.push_back(U(c));
+    return Records(v);
+  }
+};
+
+TEST_F(Pack, WritesTheKeptUsersTheirIndexTheBackupAndTheLogs) {
+  board.write("DATA/USERS", Records(kUsers));
+  board.write("DATA/USERS.IND", "stale");
+  board.write("DATA/NEWUSERS.IND", IndexOf({"LATE"}));
+  board.write("DATA/USERGRAF.DAT", "11-26-2026, 9 \r\n");
+  board.write("USERS.GON", "earlier line\r\n");
+  ASSERT_EQ(Run("", {"P"}), 0);
+
+  EXPECT_EQ(board.read("BAK/USERS.BAK"), Sorted("ABCDEFGZ"));
+  EXPECT_EQ(Data("USERS"), Sorted("BDEFGZ"));
+  EXPECT_EQ(Data("USERS.IND"), IndexOf({"BOB", "DAN", "EVE", "FAY", "GUS", "ZED"}));
+  EXPECT_FALSE(DataHas("NEWUSERS.IND"));
+  EXPECT_FALSE(DataHas("USERS.SRT"));
+  EXPECT_EQ(board.read("USERS.GON"),
+            "earlier line\r\n"
+            "AMY                             Purged on 12-26-26.  Last Logon: 11-25-26.\r\n"
+            "CAT                             Purged on 12-26-26.  Last Logon: 12-25-26.\r\n");
+  EXPECT_EQ(Data("USERGRAF.DAT"), "11-26-2026, 9 \r\n12-26-2026, 6 \r\n");
+
+  // Kept 6 of 8, purged 2 of 8; the lapses 31 + 6 + 365 + 10 + 30 over 5.
+  EXPECT_EQ(testkit::cells(M(), 22, 8, 13), "   6 \xF7  75.0%");
+  EXPECT_EQ(testkit::cells(M(), 22, 41, 5), " 88.4");
+  EXPECT_EQ(testkit::cells(M(), 22, 67, 12), "   2 \xF7 25.0%");
+  EXPECT_EQ(Row(8).substr(4, 15), "\xD6[Copied Users]");
+  EXPECT_EQ(Row(8).substr(46, 15), "\xD6[Purged Users]");
+  EXPECT_EQ(testkit::cells(M(), 9, 6, 4), "BOB ");
+  EXPECT_EQ(testkit::cells(M(), 14, 6, 4), "ZED ");
+  EXPECT_EQ(testkit::cells(M(), 9, 48, 4), "AMY ");
+  EXPECT_EQ(testkit::cells(M(), 10, 48, 4), "CAT ");
+  EXPECT_EQ(testkit::attrAt(M(), 9, 6), 0x17);
+  EXPECT_EQ(testkit::cursor(M()).row, 24);
+}
+
+TEST_F(Pack, NobodyPurgedLeavesThePurgeLogAloneAndScrollsTheKeptList) {
+  std::vector<User> users;
+  for (int i = 25; i >= 1; --i) {
+    const std::string name = std::string("USER ") + char('A' + (i - 1) / 10) + char('0' + i % 10);
+    users.push_back({name, Date(26, 12, 20), 10, 1, {}, i});
+  }
+  board.write("DATA/USERS", Records(users));
+  ASSERT_EQ(Run("", {"P"}), 0);
+  EXPECT_FALSE(board.exists("USERS.GON"));
+  EXPECT_EQ(testkit::cells(M(), 22, 8, 13), "  25 \xF7 100.0%");
+  EXPECT_EQ(testkit::cells(M(), 22, 41, 5), "  6.0");
+  EXPECT_FALSE(OnScreen("Purged Users"));
+  EXPECT_FALSE(OnScreen("Users Purged"));
+  // Sorted: USER A0..A9, B0..B9, C1..C5; the last ten remain.
+  EXPECT_EQ(testkit::cells(M(), 9, 6, 8), "USER B5 ");
+  EXPECT_EQ(testkit::cells(M(), 18, 6, 8), "USER C5 ");
+  EXPECT_EQ(Data("USERGRAF.DAT"), "12-26-2026, 25 \r\n");
+  EXPECT_EQ(Data("USERS.IND").size(), 25u * 33);
+}
+
+TEST_F(Pack, QuestionNEndsWithNothingChangedAndEnterPacks) {
+  board.write("DATA/USERS", Records(kUsers));
+  ASSERT_EQ(Run("pN"), 0);
+  EXPECT_EQ(Row(12).substr(21, 35), "\xB3 Do you want to pack USERS (Y/n) \xB3");
+  EXPECT_EQ(testkit::attrAt(M(), 12, 50), 0x17);
+  EXPECT_EQ(testkit::attrAt(M(), 12, 51), 0x97);  // "Y" in 7 + 16 blinks
+  EXPECT_EQ(Data("USERS"), Records(kUsers));
+  EXPECT_FALSE(board.exists("BAK/USERS.BAK"));
+
+  ASSERT_EQ(Run("p{Enter}"), 0);
+  EXPECT_EQ(Data("USERS"), Sorted("BDEFGZ"));
+}
+
+TEST_F(Pack, AfterDeletionsTheEditorsPackTestsTheNodeAndSaysWhy) {
+  board.write("DATA/USERS", Records(kUsers));
+  EXPECT_EQ(Call("n",
+                 [](pc::Machine& m, MembmgrState& s) {
+                   s.DeletedCount = 1;
+                   korven::LeaveEditor(m, s);
+                 }),
+            0);
+  EXPECT_EQ(Chirps(), 1);
+  EXPECT_EQ(testkit::cells(M(), 10, 24, 33), "You've deleted one or more users!");
+  EXPECT_EQ(testkit::attrAt(M(), 10, 24), 0x17);
+  EXPECT_EQ(testkit::cells(M(), 12, 24, 31), "Do you want to pack USERS (Y/n)");
+  EXPECT_EQ(Data("USERS"), Records(kUsers));
+
+  lines[69] = "2";
+  WriteConfig();
+  EXPECT_EQ(Call("y",
+                 [](pc::Machine& m, MembmgrState& s) {
+                   s.DeletedCount = 1;
+                   korven::LeaveEditor(m, s);
+                 }),
+            0);
+  EXPECT_EQ(testkit::cells(M(), 12, 10, 11), "on node #2.");
+  EXPECT_EQ(Data("USERS"), Records(kUsers));
+}
+
+TEST_F(Pack, ModePFromTheCommandLineMakesNoNodeTest) {
+  lines[69] = "2";
+  WriteConfig();
+  board.write("DATA/USERS", Records(kUsers));
+  ASSERT_EQ(Run("", {"P"}), 0);
+  EXPECT_EQ(Chirps(), 0);
+  EXPECT_EQ(Data("USERS"), Sorted("BDEFGZ"));
+}
+
+TEST_F(Pack, NoRoomOnTheBackupDriveStopsAfterTheSort) {
+  lines[30] = "E:\\";  // a drive that is not there has no free space
+  WriteConfig();
+  board.write("DATA/USERS", Records(kUsers));
+  board.write("DATA/USERS.IND", "stale");
+  ASSERT_EQ(Run("", {"P"}), 0);
+  EXPECT_EQ(Row(18), "You don't have enough disk space to create E:\\USERS.BAK!");
+  EXPECT_EQ(M().speaker.beeps(), 1);
+  EXPECT_EQ(Data("USERS"), Sorted("ABCDEFGZ"));
+  EXPECT_EQ(Data("USERS.IND"), "stale");
+  EXPECT_EQ(testkit::cells(M(), 13, 32, 17), "Backing USERS ...");
+}
+
+TEST_F(Pack, NoRoomOnTheDataDriveChangesNothing) {
+  // A USERS of a gigabyte (sparse) needs more than the most DiskFree reports.
+  board.write("DATA/USERS", Records(kUsers));
+  std::filesystem::resize_file(board.path("DATA/USERS"), (int64_t(1) << 30) + 512);
+  ASSERT_EQ(Run("", {"P"}), 0);
+  EXPECT_EQ(Row(18), "You don't have enough free space on your RW_path disk to proceed!");
+  EXPECT_EQ(testkit::cells(M(), 13, 32, 17), "Sorting USERS ...");
+  EXPECT_FALSE(DataHas("USERS.SRT"));
+  EXPECT_EQ(std::filesystem::file_size(board.path("DATA/USERS")), (uint64_t(1) << 30) + 512);
+}
+
+TEST_F(Pack, AFailedBackupLeavesUsersSortedAndWhole) {
+  lines[30] = "C:\\NOPE\\";
+  WriteConfig();
+  board.write("DATA/USERS", Records(kUsers));
+  ASSERT_EQ(Run("", {"P"}), 0);
+  EXPECT_EQ(testkit::cells(M(), 13, 32, 24), "Backing USERS ...Failed!");
+  EXPECT_EQ(Data("USERS"), Sorted("ABCDEFGZ"));
+  EXPECT_FALSE(board.exists("USERS.GON"));
+}
+
+TEST_F(Pack, AWriteThatFailsInThePassKeepsTheWholeUsers) {
+  board.write("DATA/USERS", Sorted("ABCDEFGZ"));
+  board.write("BAK/USERS.BAK", Sorted("ABCDEFGZ"));
+  EXPECT_THROW(Call("",
+                    [](pc::Machine& m, MembmgrState& s) {
+                      m.dos.failWriteAfter(2);
+                      korven::RunPackPass(m, s, s.CfgBackupPath + "USERS.BAK");
+                    }),
+               pc::FileFault);
+  session.reset();
+  EXPECT_EQ(Data("USERS"), Sorted("ABCDEFGZ"));
+  EXPECT_EQ(board.read("BAK/USERS.BAK"), Sorted("ABCDEFGZ"));
+}
+
+}  // namespace
+}  // namespace membmgr_test

@@ -1,0 +1,146 @@
+// The name sort through COLAT and the rebuilt USERS.IND: at the editor's
+// start, when the editor is left, and the two boxes that refuse the work.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "membmgr/tests/membmgr_test_board.h"
+
+namespace membmgr_test {
+namespace {
+
+using korven::MembmgrState;
+
+class UserSort : public MembmgrBoard {
+ protected:
+  void SetUp() override {
+    MembmgrBoard::SetUp();
+    board.write("DATA/USERS", Records(kUnsorted));
+  }
+  const std::vector<User> kUnsorted = {
+      {"ZED", Date(26, 1, 1), 10, 1, {}, 1},
+      {"ANNA", Date(26, 1, 2), 20, 1, {}, 2},
+      {"MAX", Date(26, 1, 3), 30, 255, {}, 3},
+      {"ANN", Date(26, 1, 4), 40, 1, {}, 4},
+  };
+  std::string Sorted() {
+    return Records({kUnsorted[3], kUnsorted[1], kUnsorted[2], kUnsorted[0]});
+  }
+  const std::string kSortedIndex = IndexOf({"ANN", "ANNA", "MAX", "ZED"});
+};
+
+TEST_F(UserSort, MissingIndexIsBuiltWhenTheEditorStarts) {
+  board.write("DATA/NEWUSERS.IND", IndexOf({"LATE"}));
+  board.write("DATA/USERS.SRT", "left over from an earlier run");
+  EXPECT_EQ(Run("{Esc}", {"E"}), 0);
+  EXPECT_EQ(Data("USERS"), Sorted());
+  EXPECT_EQ(Data("USERS.IND"), kSortedIndex);
+  EXPECT_FALSE(DataHas("NEWUSERS.IND"));
+  EXPECT_FALSE(DataHas("USERS.SRT"));
+  EXPECT_NE(Row(12).find("Creating USERS.IND ..."), std::string::npos) << Screen();
+  EXPECT_EQ(Chirps(), 0);  // the start-up sort makes no node test
+}
+
+TEST_F(UserSort, LeavingAfterOnlyViewingChangesNothing) {
+  board.write("DATA/USERS.IND", "stale");
+  EXPECT_EQ(Call("", [](pc::Machine& m, MembmgrState& s) { korven::LeaveEditor(m, s); }), 0);
+  EXPECT_EQ(Data("USERS"), Records(kUnsorted));
+  EXPECT_EQ(Data("USERS.IND"), "stale");
+  EXPECT_EQ(testkit::cursor(M()).row, 24);
+  EXPECT_EQ(Chirps(), 0);
+}
+
+TEST_F(UserSort, LeavingAfterANameChangeSortsAndRebuildsTheIndex) {
+  board.write("DATA/USERS.IND", "stale");
+  board.write("DATA/NEWUSERS.IND", IndexOf({"LATE"}));
+  prepare = [](pc::Machine& m) { korven::SetLockKeys(m, -1, 0, 0, -1); };
+  EXPECT_EQ(Call("",
+                 [](pc::Machine& m, MembmgrState& s) {
+                   s.NeedsSort = true;
+                   korven::LeaveEditor(m, s);
+                 }),
+            0);
+  EXPECT_EQ(Data("USERS"), Sorted());
+  EXPECT_EQ(Data("USERS.IND"), kSortedIndex);
+  EXPECT_FALSE(DataHas("NEWUSERS.IND"));
+  EXPECT_EQ(Chirps(), 1);
+  EXPECT_EQ(testkit::cursor(M()).row, 24);
+  EXPECT_EQ(LockKeys(), std::vector<int>({-1, 0, 0, -1}));
+}
+
+TEST_F(UserSort, AnEmptyUsersGivesAnEmptyIndex) {
+  board.write("DATA/USERS", "");
+  EXPECT_EQ(Run("{Esc}", {"E"}), 0);
+  EXPECT_EQ(Data("USERS"), "");
+  ASSERT_TRUE(DataHas("USERS.IND"));
+  EXPECT_EQ(Data("USERS.IND"), "");
+}
+
+TEST_F(UserSort, MultinodeSystemRefusesTheSortOnLeaving) {
+  lines[69] = "3";
+  WriteConfig();
+  board.write("DATA/USERS.IND", "stale");
+  prepare = [](pc::Machine& m) { korven::SetLockKeys(m, 0, -1, 0, 0); };
+  EXPECT_EQ(Call("",
+                 [](pc::Machine& m, MembmgrState& s) {
+                   s.NeedsSort = true;
+                   s.DeletedCount = 2;
+                   korven::LeaveEditor(m, s);
+                 }),
+            0);
+  EXPECT_EQ(Data("USERS"), Records(kUnsorted));
+  EXPECT_EQ(Data("USERS.IND"), "stale");
+  EXPECT_EQ(Chirps(), 1);
+  EXPECT_EQ(Row(9).substr(6, 15), "\xD5\xCD\xB5 Warning! \xC6\xCD");
+  EXPECT_EQ(testkit::attrAt(M(), 9, 10), 0x47);   // the border joints grey on red
+  EXPECT_EQ(testkit::attrAt(M(), 9, 11), 0x4F);   // the word bright white
+  const std::vector<std::string> want = {
+      "According to KORVEN.CFG, this is a multinode system and we're",
+      "on node #3.",
+      "",
+      "You have just made changes which require the USERS file to be",
+      "Packed.  Shut down all nodes and run MEMBMGR P.  Failure to",
+      "do so could make Tavrin fail to recognize callers whose names",
+      "are already in USERS since USERS is either no longer in strict",
+      "ASCII order or users have been deleted.",
+  };
+  for (std::size_t i = 0; i < want.size(); ++i)
+    EXPECT_EQ(testkit::cells(M(), 11 + int(i), 10, int(want[i].size())), want[i]);
+  EXPECT_EQ(testkit::attrAt(M(), 11, 10), 0x4F);
+  EXPECT_EQ(Row(20), std::string(6, ' ') + "\xD4" + std::string(66, '\xCD') + "\xBE");
+  EXPECT_EQ(testkit::cursor(M()).row, 21);
+  EXPECT_EQ(LockKeys(), std::vector<int>({0, -1, 0, 0}));
+}
+
+TEST_F(UserSort, MissingSortToolLeavesTheFilesAndShowsItsBox) {
+  const std::string empty = board.path("NOBIN");
+  board.mkdir("NOBIN");
+  options = board.options();
+  options->suiteBinDir = empty;
+  board.write("DATA/USERS.SRT", "an old sort output");
+  board.write("DATA/USERS.IND", "stale");
+  board.write("DATA/NEWUSERS.IND", IndexOf({"LATE"}));
+  const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+  ::setenv("PATH", empty.c_str(), 1);
+  const int code = Call("", [](pc::Machine& m, MembmgrState& s) {
+    s.NeedsSort = true;
+    korven::LeaveEditor(m, s);
+  });
+  ::setenv("PATH", path.c_str(), 1);
+  EXPECT_EQ(code, 0);
+  EXPECT_FALSE(DataHas("USERS.SRT"));
+  EXPECT_EQ(Data("USERS"), Records(kUnsorted));
+  EXPECT_EQ(Data("USERS.IND"), "stale");
+  EXPECT_EQ(Data("NEWUSERS.IND"), IndexOf({"LATE"}));
+  EXPECT_EQ(Chirps(), 2);  // the node test, then the box
+  const std::string missing = "The file C:\\DATA\\USERS.SRT is Missing!";
+  EXPECT_EQ(testkit::cells(M(), 11, 10, int(missing.size()) + 1), missing + " ");
+  EXPECT_EQ(Row(12), std::string(6, ' ') + "\xB3" + std::string(66, ' ') + "\xB3");
+  EXPECT_EQ(testkit::cells(M(), 13, 10, 63),
+            "This file should have been created by COLAT.COM or .EXE.  Check");
+  EXPECT_EQ(testkit::cells(M(), 15, 10, 47), "cannot continue without this program available.");
+  EXPECT_EQ(testkit::cursor(M()).row, 21);
+}
+
+}  // namespace
+}  // namespace membmgr_test
