@@ -6,6 +6,7 @@
 #include "lib/config.h"
 #include "lib/dates.h"
 #include "lib/file_services.h"
+#include "lib/input_items.h"
 #include "lib/keyboard_mouse_sound.h"
 #include "lib/line_editor.h"
 #include "lib/screen.h"
@@ -13,7 +14,7 @@
 #include "lib/startup.h"
 #include "lib/strings.h"
 #include "lib/version_word.h"
-#include "membmgr/input_items.h"
+#include "membmgr/rating_weights_config.h"
 #include "membmgr/section_bits.h"
 #include "membmgr/user_names.h"
 #include "platform/files.h"
@@ -64,26 +65,13 @@ void TakeConfigLine(pc::Machine& m, MembmgrState& s, int n, const Config& cfg) {
     case 44: s.CfgNewUserNoDownload = cfg.Flag(44); break;
     case 46: s.CfgCursorStart = cfg.Integer(46); break;
     case 47: s.CfgCursorStop = cfg.Integer(47); break;
-    case 52: s.Weights.CfgRateDlWeight = cfg.Real(52); break;
-    case 53: s.Weights.CfgRateDlExp = cfg.Real(53); break;
-    case 54: s.Weights.CfgRateUlWeight = cfg.Real(54); break;
-    case 55: s.Weights.CfgRateUlExp = cfg.Real(55); break;
-    case 56: s.Weights.CfgRateMsgWeight = cfg.Real(56); break;
-    case 57: s.Weights.CfgRateMsgExp = cfg.Real(57); break;
-    case 58: s.Weights.CfgRateLogonWeight = cfg.Real(58); break;
-    case 59: s.Weights.CfgRateLogonExp = cfg.Real(59); break;
     case 60: s.CfgWarningLevel = LowerRatingLevel(cfg.Real(60)); break;
     case 61: s.CfgVampireLevel = LowerRatingLevel(cfg.Real(61)); break;
     case 68: s.CfgNewUserPrivate = cfg.Flag(68); break;
     case 69: s.CfgNodeNumber = cfg.Integer(69); break;
     case 90: s.CfgPromptChar = cfg.Text(90); break;
     case 91: s.CfgNewUserBrowse = cfg.Flag(91); break;
-    case 104: s.Weights.CfgRateDlKbWeight = cfg.Real(104); break;
-    case 105: s.Weights.CfgRateDlKbExp = cfg.Real(105); break;
-    case 106: s.Weights.CfgRateDlHoursWeight = cfg.Real(106); break;
-    case 107: s.Weights.CfgRateUlKbWeight = cfg.Real(107); break;
-    case 108: s.Weights.CfgRateUlKbExp = cfg.Real(108); break;
-    case 109: s.Weights.CfgRateUlHoursWeight = cfg.Real(109); break;
+    case 109: s.Weights = RatingWeightsOf(cfg); break;  // the last of the rating lines
     case 129: s.CfgMaxBanked = cfg.Integer(129); break;
     default: break;
   }
