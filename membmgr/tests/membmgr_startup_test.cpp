@@ -248,6 +248,18 @@ TEST_F(MembmgrMenu, DrawsTheFunctionBoxAndEndsOnAKeyThatIsNoMode) {
   EXPECT_EQ(Data("USERS"), Record({"ANNA"}));
 }
 
+TEST_F(MembmgrMenu, AMonochromeScreenHasNoShadows) {
+  options = board.options();
+  options->mono = true;
+  ASSERT_EQ(Call("{Esc}", [](pc::Machine&, MembmgrState&) {}), -1);
+  EXPECT_TRUE(state.Mono);
+  EXPECT_EQ(state.ShadowStyle(), 0);
+  ASSERT_EQ(Run("{Esc}"), 0);
+  EXPECT_EQ(Row(12).substr(15, 48),
+            "\xB3 Edit users, P)ack users, or Set/reset F)lags \xB3");
+  EXPECT_EQ(testkit::attrAt(M(), 14, 18), 0x17);  // the cleared screen, no shadow
+}
+
 TEST_F(MembmgrMenu, RAndSAndTheSpaceBarShowTheMenuAgain) {
   EXPECT_EQ(Run("rs F5,s{Enter}"), 0);
   EXPECT_EQ(Row(12), "Globally Set or Reset User Flag Bits.");
