@@ -37,8 +37,22 @@ TEST_F(UserSort, MissingIndexIsBuiltWhenTheEditorStarts) {
   EXPECT_EQ(Data("USERS.IND"), kSortedIndex);
   EXPECT_FALSE(DataHas("NEWUSERS.IND"));
   EXPECT_FALSE(DataHas("USERS.SRT"));
-  EXPECT_NE(Row(12).find("Creating USERS.IND ..."), std::string::npos) << Screen();
   EXPECT_EQ(Chirps(), 0);  // the start-up sort makes no node test
+}
+
+TEST_F(UserSort, StartUpSortShowsItsBox) {
+  lines[69] = "1";
+  WriteConfig();
+  ASSERT_EQ(Call("",
+                 [](pc::Machine& m, MembmgrState& s) {
+                   korven::MembmgrSort(m, s, korven::SortVariant::Startup);
+                 }),
+            -1);
+  EXPECT_EQ(Row(12).substr(26, 26), "\xB3 Creating USERS.IND ... \xB3");
+  EXPECT_EQ(testkit::attrAt(M(), 12, 29), 0x17);
+  EXPECT_FALSE(testkit::cursor(M()).visible);
+  EXPECT_EQ(Data("USERS.IND"), kSortedIndex);
+  EXPECT_EQ(Chirps(), 0);
 }
 
 TEST_F(UserSort, LeavingAfterOnlyViewingChangesNothing) {
