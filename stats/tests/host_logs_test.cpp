@@ -1,0 +1,127 @@
+// The readers of the call log and the transfer log.
+#include <gtest/gtest.h>
+
+#include "stats/host_logs.h"
+#include "stats/transfer_log.h"
+
+namespace {
+
+using korven::CallDate;
+using korven::DownloadedFile;
+using korven::NodeDigit;
+
+const std::string kMark = "\xDE";
+
+struct CallLineCase {
+  std::string line;
+  std::optional<std::string> date;
+  std::optional<int> node;
+};
+
+TEST(CallLog, MarksOfACallLine) {
+  const CallLineCase cases[] = {
+      // " @ " from column 9: the eight characters before it.
+      {"01-05-92 @ 10:15 Node 3", "01-05-92", 3},
+      {"JOHN DOE  1-05-92 @ 10:15  Node 2", "01-05-92", 2},
+      {" 1-05-92 @ 10:15", std::nullopt, std::nullopt},  // a blank first: no call line
+      // " @ " in column 8: too early for a date.
+      {"1-05-92 @ 10:15 Node 1", std::nullopt, 1},
+      // Only the first " @ " counts.
+      {"X @ 01-05-92 @ Node 4", std::nullopt, 4},
+      {"NO DATE HERE", std::nullopt, std::nullopt},
+      // The node mark: "Node " with case, one character after it.
+      {"JOHN node 5 on line", std::nullopt, std::nullopt},
+      {"JOHN Node 12", std::nullopt, 1},
+      {"JOHN Node x", std::nullopt, 0},
+      {"JOHN Node ", std::nullopt, 0},
+      {"", std::nullopt, std::nullopt},
+  };
+  for (const CallLineCase& c : cases) {
+    EXPECT_EQ(CallDate(c.line), c.date) << c.line;
+    EXPECT_EQ(NodeDigit(c.line), c.node) << c.line;
+  }
+}
+
+TEST(CallLog, FileOfADownloadLine) {
+  const std::pair<std::string, std::optional<std::string>> cases[] = {
+      {"  " + kMark + "  GAME.ZIP  (120k)", "GAME.ZIP"},
+      {"JO" + kMark + "  GAME.ZIP ", "GAME.ZIP"},          // any line with the mark in column 3
+      {"  " + kMark + "  GAME.ZIP", std::nullopt},        // no blank after the name
+      {"  " + kMark + "   GAME.ZIP ", std::nullopt},      // a blank in column 6: empty name
+      {"  " + kMark + "  x ", "x"},
+      {" " + kMark + "   GAME.ZIP ", std::nullopt},       // the mark in column 2
+      {"  " + kMark, std::nullopt},
+      {"  " + kMark + "  ", std::nullopt},
+  };
+  for (const auto& [line, file] : cases) EXPECT_EQ(DownloadedFile(line), file) << line;
+}
+
+TEST(CallLog, TheDateStaysInForceUntilTheNextCallThatGivesOne) {
+  korven::CallLogDownloads log;
+  const auto take = [&](const std::string& line) {
+    const auto d = log.Take(line);
+    return d ? d->file + "@" + d->date : std::string("-");
+  };
+  EXPECT_EQ(take("  " + kMark + "  EARLY.ZIP 1k"), "EARLY.ZIP@");
+  EXPECT_EQ(take("JOHN DOE  1-05-92 @ 10:15"), "-");
+  EXPECT_EQ(take("  Some other line"), "-");
+  EXPECT_EQ(take("  " + kMark + "  A.ZIP 1k"), "A.ZIP@01-05-92");
+  EXPECT_EQ(take("1-06-92 @ 11:00"), "-");  // gives no date
+  EXPECT_EQ(take("  " + kMark + "  B.ZIP 1k"), "B.ZIP@01-05-92");
+  EXPECT_EQ(take("JA" + kMark + "E ROE  02-07-93 @ 09:00 "), "ROE@02-07-93");
+  EXPECT_EQ(log.DateInForce(), "02-07-93");
+}
+
+TEST(TransferLog, FieldsByPosition) {
+  const korven::TransferLogRecord good("(D), JOHN DOE ,01-05-1992,10:15,GAME.ZIP,Z,120000,2400\t");
+  EXPECT_EQ(good.FieldCount(), 8);
+  EXPECT_TRUE(good.WellFormed());
+  EXPECT_TRUE(good.IsDownload());
+  EXPECT_FALSE(good.IsRejectedUpload());
+  EXPECT_EQ(good.User(), "JOHN DOE");
+  EXPECT_EQ(good.Date(), "01-05-1992");
+  EXPECT_EQ(good.File(), "GAME.ZIP");
+  EXPECT_EQ(good.Bytes(), "120000");
+  EXPECT_EQ(good.Cps(), "2400");
+  EXPECT_EQ(good.Field(9), "");
+
+  // A comma in the user name moves every later field on.
+  const korven::TransferLogRecord nine("(U),DOE, JOHN,01-05-1992,10:15,GAME.ZIP,Z,120000,2400");
+  EXPECT_EQ(nine.FieldCount(), 9);
+  EXPECT_FALSE(nine.IsRejectedUpload());
+  EXPECT_EQ(nine.Date(), "JOHN");
+  EXPECT_EQ(nine.File(), "10:15");
+
+  const korven::TransferLogRecord upload("(U),JOHN DOE,01-05-1992,10:15,GAME.ZIP,Z,120000,2400");
+  EXPECT_TRUE(upload.IsRejectedUpload());
+  EXPECT_FALSE(upload.IsDownload());
+  // Lower case marks nothing: for the ranking it is an upload.
+  EXPECT_FALSE(korven::TransferLogRecord("(d),A,B,C,D,E,F,G").IsDownload());
+  EXPECT_FALSE(korven::TransferLogRecord("(u),A,B,C,D,E,F,G").IsRejectedUpload());
+
+  const korven::TransferLogRecord empty("");
+  EXPECT_EQ(empty.FieldCount(), 0);
+  EXPECT_EQ(empty.File(), "");
+}
+
+TEST(TransferLog, DownloadMarkDateAndFileName) {
+  EXPECT_TRUE(korven::MarksDownload("(D),X"));
+  EXPECT_TRUE(korven::MarksDownload("xDx"));
+  EXPECT_FALSE(korven::MarksDownload("(d),X"));
+  EXPECT_FALSE(korven::MarksDownload("(U),X"));
+  EXPECT_FALSE(korven::MarksDownload("D"));
+  EXPECT_FALSE(korven::MarksDownload(""));
+
+  EXPECT_EQ(korven::ShortTransferDate("01-05-1992"), "01-05-92");
+  EXPECT_EQ(korven::ShortTransferDate("01-05-92"), "01-05-92");
+  EXPECT_EQ(korven::ShortTransferDate(""), "");
+
+  const std::pair<std::string, std::string> names[] = {
+      {"C:\\HOST\\XFER.LOG", "XFER.LOG"}, {"C:XFER.LOG", "XFER.LOG"}, {"D:\\LOGS\\XFER", "XFER"},
+      {"XFER.LOG", "XFER.LOG"},           {"C:\\HOST\\", ""},        {"C:", ""},
+      {"C:\\A:B\\X.LOG", "X.LOG"},        {"", ""},
+  };
+  for (const auto& [path, name] : names) EXPECT_EQ(korven::FileNamePart(path), name) << path;
+}
+
+}  // namespace
