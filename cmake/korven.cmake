@@ -43,6 +43,13 @@ function(korven_program name lib)
     "int run_${name}(pc::Machine&, const std::vector<std::string>&);\n"
     "int main(int argc, char** argv) { return pc::hostMain(argc, argv, run_${name}, ${kind}); }\n")
   configure_file(${main}.in ${main} COPYONLY)
-  add_executable(${name} ${main})
-  target_link_libraries(${name} PRIVATE ${lib})
+  # A program may share its folder library's name (membmgr): its target then
+  # gets a suffix, the executable keeps the name.
+  set(target ${name})
+  if(TARGET ${name})
+    set(target ${name}_program)
+  endif()
+  add_executable(${target} ${main})
+  set_target_properties(${target} PROPERTIES OUTPUT_NAME ${name})
+  target_link_libraries(${target} PRIVATE ${lib})
 endfunction()

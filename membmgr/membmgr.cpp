@@ -78,7 +78,3 @@ int run_membmgr(pc::Machine& m, const std::vector<std::string>& args) {
   }
 }
 
-// The executable's entry: its target cannot share the folder library's name.
-int run_membmgr_program(pc::Machine& m, const std::vector<std::string>& args) {
-  return run_membmgr(m, args);
-}
