@@ -5,6 +5,7 @@
 
 #include "catalog/catbuild.h"
 #include "lib/file_services.h"
+#include "lib/bisection.h"
 #include "lib/screen.h"
 #include "platform/numbers.h"
 
@@ -21,18 +22,10 @@ std::string NameOf(const LoadedRecords& nameIndex, int64_t n) {
 // The old record of key, found by bisection over records 1..count; empty
 // when the old history has no such name.
 std::string FindOld(const LoadedRecords& oldHistory, int64_t count, const std::string& key) {
-  int64_t lo = 0, hi = count + 1;
-  while (hi - lo != 1) {
-    const auto mid = static_cast<int64_t>(pc::roundHalfEven(static_cast<double>(lo + hi) / 2));
-    std::string record = oldHistory.get(mid);
-    const int order = std::memcmp(record.data(), key.data(), kNameWidth);
-    if (order == 0) return record;
-    if (order > 0)
-      hi = mid;
-    else
-      lo = mid;
-  }
-  return {};
+  const int64_t found = Bisect(count + 1, [&](int64_t n) {
+    return std::memcmp(oldHistory.get(n).data(), key.data(), kNameWidth);
+  });
+  return found ? oldHistory.get(found) : std::string();
 }
 
 // The history held unshared, as the download history programs hold it.

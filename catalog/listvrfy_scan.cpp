@@ -3,6 +3,7 @@
 #include "catalog/catalog_records.h"
 #include "catalog/dir_search.h"
 #include "catalog/listvrfy.h"
+#include "lib/bisection.h"
 #include "lib/file_services.h"
 #include "lib/sort_tool.h"
 #include "lib/strings.h"
@@ -69,19 +70,9 @@ FoundNames::FoundNames(pc::Machine& m) {
 }
 
 bool FoundNames::Contains(const std::string& fileName) {
-  int64_t lo = 0, hi = bound_;
-  while (hi - lo != 1) {
-    const int64_t mid = int64_t(pc::roundHalfEven(double(lo + hi) / 2));
-    // Unsigned byte order (the character traits compare chars as unsigned),
-    // as the sort made it.
-    const int order = fileName.compare(file_->get(mid));
-    if (order == 0) return true;
-    if (order < 0)
-      hi = mid;
-    else
-      lo = mid;
-  }
-  return false;
+  // Unsigned byte order (the character traits compare chars as unsigned),
+  // as the sort made it.
+  return Bisect(bound_, [&](int64_t n) { return file_->get(n).compare(fileName); }) != 0;
 }
 
 void FoundNames::Discard(pc::Machine& m) {

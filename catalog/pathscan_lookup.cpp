@@ -2,6 +2,7 @@
 // rule (halves to even), so a last partial record is still looked at.
 #include "catalog/catalog_records.h"
 #include "catalog/pathscan.h"
+#include "lib/bisection.h"
 #include "lib/strings.h"
 #include "platform/numbers.h"
 
@@ -9,18 +10,11 @@ namespace korven::pathscan {
 
 bool FindInDirIndex(pc::RecordFile& dirIndex, const std::string& name) {
   const std::string key = Trim(DirName(name));
-  int64_t lo = 0;
-  auto hi = int64_t(pc::roundHalfEven(double(dirIndex.bytes()) / double(DirIndexRecord::kLength) + 1));
-  while (hi - lo != 1) {
-    const auto mid = int64_t(pc::roundHalfEven(double(lo + hi) / 2));
-    const std::string entry = Trim(DirIndexRecord(dirIndex.get(mid)).FileName());
-    if (entry == key) return true;
-    if (entry > key)
-      hi = mid;
-    else
-      lo = mid;
-  }
-  return false;
+  const auto hi =
+      int64_t(pc::roundHalfEven(double(dirIndex.bytes()) / double(DirIndexRecord::kLength) + 1));
+  return Bisect(hi, [&](int64_t n) {
+           return Trim(DirIndexRecord(dirIndex.get(n)).FileName()).compare(key);
+         }) != 0;
 }
 
 }  // namespace korven::pathscan

@@ -1,21 +1,17 @@
 #include "membmgr/user_index_search.h"
 
+#include "lib/bisection.h"
 #include "membmgr/user_index.h"
 #include "platform/numbers.h"
 
 namespace korven {
 
 std::optional<int16_t> BisectUserIndex(pc::RecordFile& index, int64_t hi, const std::string& key) {
-  int64_t lo = 0;
-  while (hi - lo != 1 && hi > lo) {
-    const int64_t mid = int64_t(pc::roundHalfEven(double(lo + hi) / 2));
-    const UserIndexEntry entry(index.get(mid));
-    // std::string compares bytes as unsigned, the order of the sort.
-    const int order = entry.IndexName().compare(key);
-    if (order == 0) return entry.RecordNumber();
-    (order > 0 ? hi : lo) = mid;
-  }
-  return std::nullopt;
+  // std::string compares bytes as unsigned, the order of the sort.
+  const int64_t found =
+      Bisect(hi, [&](int64_t n) { return UserIndexEntry(index.get(n)).IndexName().compare(key); });
+  if (!found) return std::nullopt;
+  return UserIndexEntry(index.get(found)).RecordNumber();
 }
 
 std::optional<int16_t> ScanUserIndex(pc::RecordFile& index, int64_t count, const std::string& key) {

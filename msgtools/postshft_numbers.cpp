@@ -2,18 +2,9 @@
 
 #include <stdexcept>
 
-namespace korven::postshft {
+#include "lib/bisection.h"
 
-namespace {
-// (lo + hi) / 2 rounded to the nearest integer, halves to even, as the
-// host's bisection computes it: 1 and 4 give 2, 2 and 5 give 4.
-int RoundedMidpoint(int lo, int hi) {
-  const int sum = lo + hi;
-  const int half = sum / 2;
-  if (sum % 2 == 0) return half;
-  return half % 2 == 0 ? half : half + 1;
-}
-}  // namespace
+namespace korven::postshft {
 
 NumberTables::NumberTables(int capacity)
     : capacity_(capacity),
@@ -32,15 +23,10 @@ void NumberTables::Renumber(int32_t start) {
 }
 
 int NumberTables::FindOldNumber(int32_t key) const {
-  int lo = 0, hi = count_ + 1;
-  while (hi - lo != 1) {
-    const int mid = RoundedMidpoint(lo, hi);
-    const int32_t entry = old_[std::size_t(mid)];
-    if (entry == key) return mid;
-    if (entry > key) hi = mid;
-    else lo = mid;
-  }
-  return 0;
+  return int(Bisect(count_ + 1, [&](int64_t n) {
+    const int32_t entry = old_[std::size_t(n)];
+    return entry == key ? 0 : (entry > key ? 1 : -1);
+  }));
 }
 
 }  // namespace korven::postshft

@@ -1,22 +1,18 @@
 #include "msgtools/replylnk_index_search.h"
 
+#include "lib/bisection.h"
 #include "msgtools/message_records.h"
 
 namespace korven {
 
 int64_t FindIndexRecord(pc::RecordFile& index, int64_t count, int32_t key) {
-  int64_t lo = 0, hi = count + 1;
-  while (hi - lo != 1) {
-    const int64_t mid = (hi + lo) / 2;
-    const int32_t number = MsgNumberIndex(index.get(mid)).MsgNumber();
-    if (number == key) return mid;
-    if (key < number) {
-      hi = mid;
-    } else {
-      lo = mid;
-    }
-  }
-  return 0;
+  return Bisect(
+      count + 1,
+      [&](int64_t n) {
+        const int32_t number = MsgNumberIndex(index.get(n)).MsgNumber();
+        return number == key ? 0 : (key < number ? 1 : -1);
+      },
+      Midpoint::Truncate);
 }
 
 }  // namespace korven
