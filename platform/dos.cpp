@@ -320,7 +320,8 @@ std::unique_ptr<DosFile> Dos::open(std::string_view name, Access access, Share s
   return openDiskFile(r.path, accessFlags(access), access, share, false, impl_->faults, error);
 }
 
-std::unique_ptr<DosFile> Dos::create(std::string_view name, Share share, int& error) {
+std::unique_ptr<DosFile> Dos::openWritable(std::string_view name, Share share, bool truncate,
+                                           int& error) {
   struct stat st;
   const Resolved r = impl_->resolve(name, &st);
   if (r.device != Device::None) {
@@ -335,25 +336,16 @@ std::unique_ptr<DosFile> Dos::create(std::string_view name, Share share, int& er
     error = doserr::AccessDenied;
     return nullptr;
   }
-  return openDiskFile(r.path, O_RDWR | O_CREAT, Access::ReadWrite, share, true, impl_->faults, error);
+  return openDiskFile(r.path, O_RDWR | O_CREAT, Access::ReadWrite, share, truncate, impl_->faults,
+                      error);
+}
+
+std::unique_ptr<DosFile> Dos::create(std::string_view name, Share share, int& error) {
+  return openWritable(name, share, true, error);
 }
 
 std::unique_ptr<DosFile> Dos::openOrCreate(std::string_view name, Share share, int& error) {
-  struct stat st;
-  const Resolved r = impl_->resolve(name, &st);
-  if (r.device != Device::None) {
-    error = 0;
-    return openDevice(r.device, sinkFor(r.device, printer_, consoleOut));
-  }
-  if (r.error && r.error != doserr::FileNotFound) {
-    error = r.error;
-    return nullptr;
-  }
-  if (r.exists && !S_ISREG(st.st_mode)) {
-    error = doserr::AccessDenied;
-    return nullptr;
-  }
-  return openDiskFile(r.path, O_RDWR | O_CREAT, Access::ReadWrite, share, false, impl_->faults, error);
+  return openWritable(name, share, false, error);
 }
 
 std::unique_ptr<DosFile> Dos::createTemporary(std::string_view name, int& error) {

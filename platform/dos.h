@@ -154,6 +154,8 @@ class Dos {
   std::function<void(const std::string&)> consoleOut;  // CON writes
 
  private:
+  std::unique_ptr<DosFile> openWritable(std::string_view name, Share share, bool truncate,
+                                        int& error);
   struct Impl;
   std::shared_ptr<Impl> impl_;
   Printer* printer_ = nullptr;
