@@ -90,6 +90,32 @@ class ProbedKeys : public pc::KeySource {
   std::size_t given_ = 0;
 };
 
+// The keys that take the cursor from anywhere to the field at (row, col):
+// Home to the record number, down the rows, right along the row.
+inline std::string To(int row, int col) {
+  static const int kRows[] = {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 16, 17, 18, 21, 22, 23};
+  static const std::map<int, std::vector<int>> kCols = {
+      {3, {15, 64}},         {4, {8, 64}},          {5, {8, 64, 75}}, {6, {17, 34, 40, 64}},
+      {7, {35, 63}},         {8, {13, 35, 63}},     {9, {12, 41, 63}}, {10, {12, 25, 39, 64}},
+      {11, {12, 25, 39, 68}}, {12, {12, 35, 43, 68}}};
+  std::string keys = "{Home}";
+  for (int r : kRows) {
+    if (r == row) break;
+    keys += "{Down}";
+  }
+  int rights = 0;
+  if (row >= 16 && row <= 18) {
+    rights = col - 16;
+  } else if (auto it = kCols.find(row); it != kCols.end()) {
+    for (int c : it->second) {
+      if (c == col) break;
+      ++rights;
+    }
+  }
+  for (int i = 0; i < rights; ++i) keys += "{Right}";
+  return keys;
+}
+
 class EditorTest : public ::testing::Test {
  protected:
   EditorTest() {
@@ -124,14 +150,26 @@ class EditorTest : public ::testing::Test {
     board.write("DATA/NEWUSERS.IND", index);
   }
 
-  // Runs the editor until it is left; every key of the script must be used.
-  void Run(Script script) {
+  // A machine on the board that will read the script.
+  ProbedKeys& Start(Script script) {
     session = std::make_unique<testkit::Session>(board);
     auto source = std::make_unique<ProbedKeys>(session->m(), std::move(script));
-    ProbedKeys* keys = source.get();
+    ProbedKeys& keys = *source;
     session->m().setKeys(std::move(source));
+    return keys;
+  }
+  // Runs the editor until it is left; every key of the script must be used.
+  void Run(Script script) {
+    ProbedKeys& keys = Start(std::move(script));
     korven::RunRecordEditor(session->m(), s);
-    EXPECT_EQ(keys->left(), 0u) << "the editor left before the script ended";
+    EXPECT_EQ(keys.left(), 0u) << "the editor left before the script ended";
+  }
+
+  // The two-tone alerts sounded so far (each starts with its 420 Hz tone).
+  int Chirps() {
+    int n = 0;
+    for (const pc::Tone& t : m().speaker.log()) n += t.hz == 420;
+    return n;
   }
 
   pc::Machine& m() { return session->m(); }
