@@ -1,0 +1,83 @@
+// The reject list against USERS, line by line.
+#include <memory>
+#include <optional>
+
+#include "lib/file_services.h"
+#include "lib/standard_stop.h"
+#include "membmgr/user_index.h"
+#include "membmgr/user_index_search.h"
+#include "stats/fileveto.h"
+#include "stats/fileveto_pass.h"
+
+namespace korven::fileveto {
+
+namespace {
+struct UserFiles {
+  pc::RecordFile users;
+  std::unique_ptr<pc::RecordFile> index, newUsers;
+  int64_t indexEntries = 0, newUserEntries = 0;
+
+  UserFiles(pc::Machine& m, const std::string& dir)
+      : users(m.dos, dir + std::string(kUsersName), UserRecord::kLength, pc::Share::Shared),
+        index(pc::RecordFile::openRead(m.dos, dir + std::string(kUsersIndexName),
+                                       UserIndexEntry::kLength, pc::Share::Shared)),
+        indexEntries(index->count()) {
+    const std::string newUsersName = dir + std::string(kNewUsersIndexName);
+    if (!FileThere(m, newUsersName)) return;
+    newUsers = pc::RecordFile::openRead(m.dos, newUsersName, UserIndexEntry::kLength,
+                                        pc::Share::Shared);
+    newUserEntries = newUsers->count();
+  }
+
+  std::optional<int16_t> Find(const std::string& user) {
+    // The name padded with blanks, or cut, to the 31 bytes of IndexName.
+    const std::string key = UserIndexEntry(user, 0).IndexName();
+    std::optional<int16_t> r = BisectUserIndex(*index, indexEntries + 1, key);
+    if (!r && newUsers) r = ScanUserIndex(*newUsers, newUserEntries, key);
+    return r;
+  }
+};
+
+void TakeBack(pc::Machine& m, const Settings& s, UserFiles& f, const RejectedUpload& upload) {
+  const std::optional<int16_t> r = f.Find(upload.user);
+  if (!r) {
+    m.con.printLine("A USERS's record for " + upload.user + " wasn't found.");
+    return;
+  }
+  // An index out of step with USERS may name a record it does not hold;
+  // nothing is written outside USERS.
+  if (*r < 1 || *r > f.users.count()) {
+    m.con.printLine("The index gives record " + std::to_string(*r) + " for " + upload.user +
+                    ", which USERS doesn't hold: nothing changed.");
+    return;
+  }
+  UserRecord user(f.users.get(*r));
+  const std::optional<float> before = UserRating(user, s.weights, kRejectedUploadRating);
+  TakeBackCredit(user, upload);
+  f.users.put(*r, user.Bytes());
+  const std::optional<float> after =
+      UserRating(UserRecord(f.users.get(*r)), s.weights, kRejectedUploadRating);
+
+  m.con.printLine("User: " + upload.user);
+  m.con.printLine(RejectedFileLine(upload));
+  m.con.printLine(RatingChangeLine(before, after));
+}
+}  // namespace
+
+void TakeBackList(pc::Machine& m, const Settings& s, const std::string& list) {
+  pc::TextReader reader(m.dos, list, pc::Share::Shared);
+  UserFiles files(m, s.RW_path);
+  for (std::string line, fault; reader.readLine(line);) {
+    const std::optional<RejectedUpload> upload = ReadRejectedUpload(line, fault);
+    // The records of the lines before stay written: say so, since the list
+    // is kept and a second run would take them back again.
+    if (!fault.empty())
+      OrderlyStop(m, list + ": " + fault + "; earlier lines taken back.  " +
+                         std::string(kProgram) + " terminated.");
+    if (!upload) continue;
+    TakeBack(m, s, files, *upload);
+    m.con.newline();
+  }
+}
+
+}  // namespace korven::fileveto

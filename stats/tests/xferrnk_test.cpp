@@ -1,0 +1,246 @@
+#include "stats/xferrnk.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <random>
+
+#include "testkit/board.h"
+#include "testkit/exec.h"
+#include "testkit/screen.h"
+
+namespace {
+
+using korven::xferrnk::TransferCount;
+using korven::xferrnk::TransferTable;
+
+std::string Pad(const std::string& s, std::size_t width) {
+  return (s + std::string(width, ' ')).substr(0, width);
+}
+std::string Entry(const std::string& name, const std::string& count) {
+  return Pad(name, 30) + count + "   ";
+}
+std::string Lines(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  return text;
+}
+std::string Transfer(const std::string& direction, const std::string& user) {
+  return direction + "," + user + ",12-24-2026,19:05,GAME.ZIP,Z,12345,1900\r\n";
+}
+
+struct Xferrnk : ::testing::Test {
+  testkit::Board board;
+  std::map<int, std::string> config = {{14, "7"}, {15, "1"}, {72, "XFER.LOG"}};
+  int configLines = 72;
+  std::unique_ptr<testkit::Session> session;
+
+  int Run(const std::vector<std::string>& args = {}) {
+    board.config(config, configLines);
+    session = std::make_unique<testkit::Session>(board);
+    return session->run(run_xferrnk, args);
+  }
+  pc::Machine& m() { return session->m(); }
+  std::string Row(int row) { return testkit::rowText(m(), row); }
+};
+
+const std::string kName35 = "ABCDEFGHIJKLMNOPQRSTUVWXYZ012345678";
+
+TEST_F(Xferrnk, RanksBothDirectionsTwoCallersToALine) {
+  std::string log;
+  for (int i = 0; i < 7; ++i)
+    log += Transfer("(D)", "CY") + Transfer("(D)", "BEN") + Transfer("(D)", "AMY");
+  for (int i = 0; i < 12; ++i) log += Transfer("(D)", "ZED");
+  log += Transfer("(D)", kName35);
+  log += Transfer("(U)", "AMY") + Transfer("(u)", "ZED") + Transfer("", "NOBODY") +
+         Transfer("(X)", "CY") + Transfer("(U)", "AMY");
+  log += "(D)\r\n\r\n";  // no name field: counts for nobody
+  board.write("XFER.LOG", log);
+  EXPECT_EQ(Run(), 0);
+
+  const std::string expected = Lines({
+      "Downloaders", "-----------", " ",
+      Entry("ZED", " 12") + Entry("AMY", "  7"),
+      Entry("BEN", "  7") + Entry("CY", "  7"),
+      Entry(kName35, "  1"),
+      " ",
+      "Uploaders", "---------", " ",
+      Entry("AMY", "  2") + Entry("CY", "  1"),
+      Entry("NOBODY", "  1") + Entry("ZED", "  1"),
+      " ",
+  });
+  EXPECT_EQ(board.read("XFERRNK.TXT"), expected);
+
+  EXPECT_EQ(testkit::cells(m(), 1, 1, 80), std::string(35, ' ') + " XFERRNK " + std::string(36, ' '));
+  EXPECT_EQ(testkit::attrAt(m(), 1, 1), 0x44);
+  EXPECT_EQ(testkit::attrAt(m(), 1, 36), 0x47);
+  EXPECT_EQ(testkit::attrAt(m(), 1, 44), 0x47);
+  EXPECT_EQ(testkit::attrAt(m(), 1, 45), 0x44);
+  EXPECT_EQ(Row(2), "");
+  EXPECT_EQ(Row(3), "");
+  EXPECT_EQ(Row(4), "Scanning XFER.LOG...");
+  EXPECT_EQ(Row(5), "");
+  EXPECT_EQ(Row(6), "Sorting Downloaders...");
+  EXPECT_EQ(Row(7), "Sorting Uploaders...");
+  EXPECT_EQ(Row(8), "XFERRNK.TXT Created.");
+  EXPECT_EQ(testkit::attrAt(m(), 4, 1), 0x17);
+  EXPECT_EQ(m().con.borderColor(), 1);
+  const testkit::Cursor c = testkit::cursor(m());
+  EXPECT_EQ(c.row, 9);
+  EXPECT_TRUE(c.visible);
+  EXPECT_EQ(m().speaker.beeps(), 0);
+}
+
+TEST_F(Xferrnk, AnEmptyLogStillGivesTheDownloadersHeading) {
+  board.write("XFER.LOG", "");
+  EXPECT_EQ(Run({"empty.txt"}), 0);
+  EXPECT_EQ(board.read("EMPTY.TXT"), Lines({"Downloaders", "-----------", " ", " "}));
+  EXPECT_EQ(Row(4), "Scanning XFER.LOG...");
+  EXPECT_EQ(Row(5), "");
+  EXPECT_EQ(Row(6), "");
+  EXPECT_EQ(Row(7), "EMPTY.TXT Created.");
+}
+
+TEST_F(Xferrnk, UploadsAloneLeaveTheDownloadersEmptyAndAnEmptyRow) {
+  board.write("XFER.LOG", Transfer("(U)", "AMY"));
+  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(board.read("XFERRNK.TXT"),
+            Lines({"Downloaders", "-----------", " ", " ", "Uploaders", "---------", " ",
+                   Entry("AMY", "  1"), " "}));
+  EXPECT_EQ(Row(6), "");
+  EXPECT_EQ(Row(7), "Sorting Uploaders.");
+  EXPECT_EQ(Row(8), "XFERRNK.TXT Created.");
+}
+
+TEST(XferrnkRanking, OrdersByCountThenNameWithOneDotMoreThanPasses) {
+  // entries -> dots: 1 -> 1, 2-3 -> 2, 4-7 -> 3, 8 -> 4.
+  const std::vector<std::pair<int, int>> cases = {{0, 1}, {1, 1}, {2, 2}, {3, 2},
+                                                  {4, 3}, {7, 3}, {8, 4}, {200, 8}};
+  std::mt19937 random(12);
+  for (const auto& [size, dots] : cases) {
+    TransferTable table;
+    for (int i = 0; i < size; ++i)
+      table.push_back({"USER " + std::to_string(random() % 1000 + i * 1000), int(random() % 5)});
+    TransferTable expected = table;
+    std::sort(expected.begin(), expected.end(), [](const TransferCount& a, const TransferCount& b) {
+      return a.count != b.count ? a.count > b.count : a.name < b.name;
+    });
+    testkit::Board board;
+    testkit::Session s(board);
+    korven::xferrnk::RankTable(s.m(), table);
+    EXPECT_EQ(testkit::rowText(s.m(), 1), std::string(std::size_t(dots), '.')) << size;
+    for (std::size_t i = 0; i < table.size(); ++i)
+      EXPECT_EQ(table[i].name, expected[i].name) << size << " at " << i;
+  }
+}
+
+TEST(XferrnkRanking, NamesCompareAsUnsignedBytesWithCaseAndBlanks) {
+  TransferTable table = {{"\x80X", 1}, {"amy", 1}, {"AMY", 1}, {"AMY ", 1}, {" AMY", 1}};
+  testkit::Board board;
+  testkit::Session s(board);
+  korven::xferrnk::RankTable(s.m(), table);
+  std::vector<std::string> names;
+  for (const TransferCount& e : table) names.push_back(e.name);
+  EXPECT_EQ(names, (std::vector<std::string>{" AMY", "AMY", "AMY ", "amy", "\x80X"}));
+}
+
+TEST(XferrnkEntry, KeepsItsWidthWhateverTheCount) {
+  const std::vector<std::pair<TransferCount, std::string>> cases = {
+      {{"AMY", 7}, Pad("AMY", 30) + "  7   "},
+      {{"AMY", 999}, Pad("AMY", 30) + "999   "},
+      {{kName35, 12}, kName35.substr(0, 30) + " 12   "},
+      // A wider count takes its room from the name and still ends in column 33.
+      {{kName35, 1234}, kName35.substr(0, 29) + "1234   "},
+      {{"AMY", 40000}, Pad("AMY", 28) + "40000   "},
+  };
+  for (const auto& [entry, text] : cases) {
+    EXPECT_EQ(korven::xferrnk::EntryText(entry), text) << entry.count;
+    EXPECT_EQ(korven::xferrnk::EntryText(entry).size(), 36u);
+  }
+}
+
+TEST_F(Xferrnk, CountsPastTwoThousandCallersAndSixteenBits) {
+  std::string log;
+  for (int i = 0; i < 2100; ++i) log += Transfer("(D)", "CALLER " + std::to_string(i));
+  for (int i = 0; i < 33000; ++i) log += "(U),BUSY\r\n";
+  board.write("XFER.LOG", log);
+  EXPECT_EQ(Run(), 0);
+  const std::string report = board.read("XFERRNK.TXT");
+  // 2100 entries, two to a line, after the three heading lines.
+  EXPECT_NE(report.find(Entry("CALLER 2099", "  1")), std::string::npos);
+  EXPECT_NE(report.find("Uploaders\r\n---------\r\n \r\n" + Pad("BUSY", 28) + "33000   \r\n \r\n"),
+            std::string::npos);
+  EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 3 + 1050 + 1 + 3 + 1 + 1);
+}
+
+TEST_F(Xferrnk, StopsWithTheStandardMessage) {
+  EXPECT_EQ(Run(), 0);  // no log
+  EXPECT_EQ(Row(12), "File XFER.LOG couldn't be found!  XFERRNK terminated.");
+  EXPECT_EQ(m().speaker.beeps(), 1);
+  EXPECT_EQ(Row(1), "");  // the title bar comes after the start-up
+  EXPECT_FALSE(board.exists("XFERRNK.TXT"));
+
+  config[72] = "LOGS\\XFER.LOG";
+  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(Row(12), "File LOGS\\XFER.LOG couldn't be found!  XFERRNK terminated.");
+
+  board.write("XFER.LOG", Transfer("(D)", "AMY"));
+  config[72] = "XFER.LOG";
+  configLines = 71;
+  EXPECT_EQ(Run(), 0);
+  EXPECT_NE(Row(12), "");
+  EXPECT_EQ(m().speaker.beeps(), 1);
+  EXPECT_FALSE(board.exists("XFERRNK.TXT"));
+}
+
+TEST_F(Xferrnk, WithoutKorvenCfg) {
+  session = std::make_unique<testkit::Session>(board);
+  EXPECT_EQ(session->run(run_xferrnk, {}), 0);
+  EXPECT_EQ(Row(12), "File KORVEN.CFG couldn't be found!  XFERRNK terminated.");
+}
+
+TEST_F(Xferrnk, NeverWritesTheReportOverTheLog) {
+  const std::string log = Transfer("(D)", "AMY");
+  board.write("XFER.LOG", log);
+  EXPECT_EQ(Run({"xfer.log"}), 0);
+  EXPECT_EQ(board.read("XFER.LOG"), log);
+  EXPECT_EQ(Row(12), "The report can't be written over the transfer log XFER.LOG.  XFERRNK terminated.");
+  EXPECT_EQ(m().speaker.beeps(), 1);
+}
+
+TEST_F(Xferrnk, AReportThatCannotBeCreatedIsAnOrderlyStop) {
+  board.write("XFER.LOG", Transfer("(D)", "AMY"));
+  board.mkdir("OUT");
+  EXPECT_EQ(Run({"OUT"}), 0);
+  EXPECT_EQ(Row(12).substr(0, 15), "Cannot create O");
+  EXPECT_NE(Row(12).find("XFERRNK terminated."), std::string::npos);
+  EXPECT_EQ(m().speaker.beeps(), 1);
+}
+
+TEST_F(Xferrnk, ALogHeldOpenElsewhereIsAnOrderlyStop) {
+  board.write("XFER.LOG", Transfer("(D)", "AMY"));
+  testkit::Session host(board);
+  const auto held = pc::RecordFile::openRead(host.m().dos, "XFER.LOG", 1, pc::Share::Shared);
+  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(Row(12).substr(0, 20), "Cannot open XFER.LOG");
+  EXPECT_NE(Row(12).find("XFERRNK terminated."), std::string::npos) << Row(12);
+  EXPECT_FALSE(board.exists("XFERRNK.TXT"));
+}
+
+TEST(XferrnkExecutable, WritesTheReportWithoutATerminal) {
+  testkit::Board board;
+  board.config({{14, "7"}, {15, "1"}, {72, "C:\\XFER.LOG"}}, 72);
+  board.write("XFER.LOG", Transfer("(D)", "AMY") + Transfer("(U)", "BEN"));
+  const testkit::ExecResult r =
+      testkit::runExecutable("xferrnk", {"rank.txt"}, board.dir(), "", {{"KORVEN_DRIVE_C", board.dir()}});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(board.read("RANK.TXT"),
+            Lines({"Downloaders", "-----------", " ", Entry("AMY", "  1"), " ", "Uploaders",
+                   "---------", " ", Entry("BEN", "  1"), " "}));
+  EXPECT_NE(r.out.find("Scanning C:\\XFER.LOG..."), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("RANK.TXT Created."), std::string::npos) << r.out;
+}
+
+}  // namespace

@@ -1,0 +1,101 @@
+// XFERRNK: start-up and title, one pass over the transfer log, the two
+// rankings, the report.
+#include "stats/xferrnk.h"
+
+#include "lib/command_line.h"
+#include "lib/screen.h"
+#include "lib/standard_stop.h"
+#include "lib/startup.h"
+#include "stats/transfer_log.h"
+
+namespace korven::xferrnk {
+
+namespace {
+constexpr int kTransferLog = 72;
+constexpr int kTitleColumn = 36;
+constexpr int kBarColour = 4, kTitleColour = 7;  // light grey on red, whatever the configuration
+
+// The log path, checked as soon as its line is read.
+std::string Startup(pc::Machine& m) {
+  const std::string program(kProgram);
+  std::string log;
+  RunStartup(m, StartupRowFor(kProgram), [&](int number, Config& cfg) {
+    if (number != kTransferLog) return;
+    log = cfg.Path(kTransferLog);
+    RequireFile(m, log, program);
+  });
+  return log;
+}
+
+void DrawTitle(pc::Machine& m) {
+  FastPrint(m, std::string(80, ' '), 1, 1, ColorAttr(kBarColour, kBarColour), 0, 0);
+  FastPrint(m, " " + std::string(kProgram) + " ", 1, kTitleColumn,
+            ColorAttr(kTitleColour, kBarColour), 0, 0);
+}
+
+struct Tallies {
+  TransferTally downloads, uploads;
+};
+
+Tallies ScanLog(pc::Machine& m, const std::string& log) {
+  Tallies t;
+  pc::TextReader reader(m.dos, log, kUnshared);
+  for (std::string line; reader.readLine(line);) {
+    const TransferLogRecord record(line);
+    // A line without a name field names no caller (an empty line at the end
+    // of the log, a line cut short); it counts for nobody.
+    if (record.FieldCount() < 2) continue;
+    (record.IsDownload() ? t.downloads : t.uploads).Count(record.User());
+  }
+  return t;
+}
+
+void WriteReport(pc::Machine& m, const std::string& name, const std::string& log,
+                 const Tallies& t) {
+  // The report written over the log it was made from would lose the log.
+  if (m.dos.sameFile(name, log))
+    OrderlyStop(m, "The report can't be written over the transfer log " + log + ".  " +
+                       std::string(kProgram) + " terminated.");
+  std::string text;
+  for (const std::string& line : ReportLines(t.downloads.Table(), t.uploads.Table()))
+    text += line + "\r\n";
+  pc::ReplacingWriter report(m.dos, name);
+  report.write(text);
+  report.commit();
+}
+
+void Run(pc::Machine& m, const std::vector<std::string>& args) {
+  const std::string log = Startup(m);
+  DrawTitle(m);
+  m.con.newline();
+  m.con.printLine("Scanning " + log + "...");
+  Tallies t = ScanLog(m, log);
+  m.con.newline();
+  if (!t.downloads.Table().empty()) {
+    m.con.print("Sorting Downloaders");
+    RankTable(m, t.downloads.Table());
+  }
+  if (!t.uploads.Table().empty()) {
+    m.con.newline();
+    m.con.print("Sorting Uploaders");
+    RankTable(m, t.uploads.Table());
+  }
+  m.con.newline();
+  std::string report = CommandTail(args);
+  if (report.empty()) report = kDefaultReport;
+  WriteReport(m, report, log, t);
+  m.con.printLine(report + " Created.");
+}
+}  // namespace
+
+}  // namespace korven::xferrnk
+
+int run_xferrnk(pc::Machine& m, const std::vector<std::string>& args) {
+  using namespace korven;
+  try {
+    xferrnk::Run(m, args);
+  } catch (const pc::FileFault& fault) {
+    OrderlyStop(m, fault.message() + "  " + std::string(xferrnk::kProgram) + " terminated.");
+  }
+  return 0;
+}
