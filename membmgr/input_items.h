@@ -1,3 +1,0 @@
-#pragma once
-// Moved to the shared library.
-#include "lib/input_items.h"
