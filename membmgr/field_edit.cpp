@@ -19,16 +19,21 @@ namespace korven {
 
 namespace {
 
-constexpr int kEscKey = 27;
-
 enum class Refusal { Chirp, Silent };
+
+// A value whose text is longer than its pop-up starts with its first
+// characters only; Enter on them untouched keeps the stored value instead of
+// storing those digits.
+bool CutAndUntouched(const std::string& def, int width, const std::string& text) {
+  return int(def.size()) > width && text == Upper(Trim(def.substr(0, std::size_t(width))));
+}
 
 // The pop-up until accept takes the text typed; false when Esc ended it.
 bool Ask(EditorSession& e, const std::string& title, const std::string& def, int width,
          const std::function<bool(const std::string&)>& accept, Refusal refusal = Refusal::Chirp) {
   for (;;) {
     const std::string text = FieldPrompt(e, title, def, width);
-    if (e.ExitKey == kEscKey) return false;
+    if (e.ExitKey == kEscKey || CutAndUntouched(def, width, text)) return false;
     if (accept(text)) return true;
     if (refusal == Refusal::Chirp) Chirp(e.m);
   }
@@ -57,7 +62,7 @@ bool AskText(EditorSession& e, const std::string& title, const std::string& def,
 bool AskReal(EditorSession& e, const std::string& title, const std::string& def, int width,
              float& value) {
   const std::string text = FieldPrompt(e, title, def, width);
-  if (e.ExitKey == kEscKey) return false;
+  if (e.ExitKey == kEscKey || CutAndUntouched(def, width, text)) return false;
   value = float(TypedNumber(text));
   return true;
 }

@@ -17,8 +17,6 @@ namespace korven {
 
 namespace {
 
-constexpr int kEscKey = 27;
-
 // The mask of a level; all zero when SECTIONS.ACC does not configure it.
 SectionAccessRecord LevelMask(EditorSession& e, int level) {
   const auto file = pc::RecordFile::openRead(e.m.dos, e.s.SectionAccessFile(),

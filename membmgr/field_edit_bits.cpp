@@ -10,7 +10,6 @@ namespace korven {
 namespace {
 
 constexpr int kUsesGraphics = 2, kUsesAnsi = 3;
-constexpr int kBankSize = 64;
 
 }  // namespace
 

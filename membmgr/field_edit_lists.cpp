@@ -17,7 +17,6 @@ namespace korven {
 
 namespace {
 
-constexpr int kEnterKey = 13, kEscKey = 27;
 constexpr int kUpKey = 72, kDownKey = 80, kHomeKey = 71, kEndKey = 79;
 constexpr int kDeletedChoice = 5;
 

@@ -12,7 +12,6 @@ namespace {
 
 constexpr int kWidestField = 78;
 constexpr int kAllClasses = -1;
-constexpr int kEscKey = 27, kEnterKey = 13;
 
 // Edits buf at (row, col) in MarkAttr; returns the first len characters.
 std::string EditAt(EditorSession& e, std::string& buf, int row, int col, bool masked) {

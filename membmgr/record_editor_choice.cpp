@@ -17,8 +17,6 @@ namespace korven {
 
 namespace {
 
-constexpr int kEscKey = 27;
-
 // Option flags of a new record: linefeeds, and what the configuration gives.
 std::string NewUserFlags(const MembmgrState& s) {
   std::string flags(kOptionFlagBytes, '\0');

@@ -17,6 +17,9 @@ class Machine;
 
 namespace korven {
 
+// The keys that end a pop-up edit and close a list.
+inline constexpr int kEnterKey = 13, kEscKey = 27;
+
 struct EditorSession {
   EditorSession(pc::Machine& machine, MembmgrState& state) : m(machine), s(state) {}
 
@@ -35,7 +38,7 @@ struct EditorSession {
   ScreenBuffer RecordSave{};
   ScreenBuffer PopupSave{};
 
-  // 13 Enter or 27 Esc: how the last pop-up edit ended.
+  // kEnterKey or kEscKey: how the last pop-up edit ended.
   int ExitKey = 0;
 
   std::string searchText;        // the last find text

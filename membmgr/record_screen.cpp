@@ -19,7 +19,6 @@ namespace {
 
 constexpr char kVertical = '\xB3', kHorizontal = '\xC4';
 constexpr char kTopLeft = '\xDA', kTopRight = '\xBF', kBottomLeft = '\xC0', kBottomRight = '\xD9';
-constexpr int kBankSize = 64;
 
 const int kTitleBarAttr = ColorAttr(4, 4);
 const int kTitleTextAttr = ColorAttr(4, 7);

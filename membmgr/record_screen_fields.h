@@ -15,6 +15,8 @@ inline constexpr int kFlagRow = 16, kAllowedRow = 17, kSelectedRow = 18;
 inline constexpr int kFirstBitCol = 16, kLastBitCol = 79;
 inline constexpr int kRecordNumberRow = 2, kFirstCommentRow = 21, kLastCommentRow = 23;
 inline constexpr int kBanks = 4;
+// Rows 17 and 18 show one bank of 64 sections: bank b from (b - 1) * 64 + 1.
+inline constexpr int kBankSize = 64;
 
 // The current field. OnBitRow is -1 while it is a cell of rows 16-18.
 struct FieldCursor {

@@ -124,6 +124,21 @@ TEST_F(FieldEditTest, TextDateAndTimeFields) {
   for (const Case& c : cases) Check(c);
 }
 
+TEST_F(FieldEditTest, ValueLongerThanItsPopUpIsKeptByEnterUntouched) {
+  UserRecord base = Base();
+  base.SetLogons(123456);
+  base.SetUploadKBytes(2500000);
+  Script script;
+  script.Then([&](pc::Machine&) { EXPECT_EQ(Cells(9, 12, 5), "12345"); });
+  script.Keys(To(9, 12) + "{Enter}").Then([&](pc::Machine&) { EXPECT_EQ(Cells(12, 38, 5), "12345"); });
+  script.Keys("{Enter}" + To(10, 25) + "{Enter}{Enter}");
+  Users({base});
+  Run(script.Keys("{Esc}"));
+  EXPECT_EQ(UsersBytes(), base.Bytes());
+  Check({"typed over, the new value is stored", To(9, 12) + Typed("7"), [](UserRecord& u) { u.SetLogons(7); }},
+        base);
+}
+
 TEST_F(FieldEditTest, ZeroDateOpensAsUnknownWhichIsNoDate) {
   UserRecord base = Base();
   base.SetFirstLogon(Date(0, 0, 0));
