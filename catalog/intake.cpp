@@ -84,7 +84,7 @@ int run_intake(pc::Machine& m, const std::vector<std::string>& args) {
       AddEntriesOf(job, command.mask);
     intake.close();
   } catch (const pc::FileFault& fault) {
-    OrderlyStop(m, fault.message() + "  " + program + " terminated.", kFailed);
+    FileFaultStop(m, fault, program, kFailed);
   }
   m.con.locate(kCompletedRow, 1);
   m.con.printLine(std::string(kCompleted));

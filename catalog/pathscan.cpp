@@ -33,7 +33,7 @@ bool CheckOnePath(pc::Machine& m) {
   try {
     result = ScanPath(m, s, path, printer, out);
   } catch (const pc::FileFault& fault) {
-    OrderlyStop(m, fault.message() + "  " + std::string(kProgram) + " terminated.");
+    FileFaultStop(m, fault, std::string(kProgram));
   }
 
   m.con.locate(2, 1);

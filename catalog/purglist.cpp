@@ -44,7 +44,7 @@ int run_purglist(pc::Machine& m, const std::vector<std::string>& /*args*/) {
     listvrfy::DrawHaltLine(m, s.titleFg, s.titleBg);
     totals = PurgeListed(m, s, list, out);
   } catch (const pc::FileFault& fault) {
-    OrderlyStop(m, fault.message() + "  " + std::string(kProgram) + " terminated.");
+    FileFaultStop(m, fault, std::string(kProgram));
   }
   for (int i = 0; i < kClosingBlankLines; ++i) PrintScrollLine(m, out, "");
 

@@ -1,5 +1,7 @@
 #include "lib/standard_stop.h"
 
+#include "platform/files.h"
+
 #include "lib/file_services.h"
 #include "platform/machine.h"
 
@@ -19,6 +21,11 @@ void OrderlyStop(pc::Machine& m, const std::string& message, int exitCode) {
   m.con.locate(kMessageRow, 1);
   m.con.printLine(message);
   m.exit(exitCode);
+}
+
+void FileFaultStop(pc::Machine& m, const pc::FileFault& fault, const std::string& program,
+                   int exitCode) {
+  OrderlyStop(m, fault.message() + "  " + program + " terminated.", exitCode);
 }
 
 }  // namespace korven

@@ -7,6 +7,7 @@
 
 namespace pc {
 class Machine;
+struct FileFault;
 }
 
 namespace korven {
@@ -18,5 +19,10 @@ void RequireFile(pc::Machine& m, const std::string& file, const std::string& pro
 
 // Beep, message at row 12, column 1 with a line end, and the program ends.
 [[noreturn]] void OrderlyStop(pc::Machine& m, const std::string& message, int exitCode = 0);
+
+// The orderly stop for a file that could not be opened, read or written:
+// the fault's message, then "  <program> terminated.".
+[[noreturn]] void FileFaultStop(pc::Machine& m, const pc::FileFault& fault,
+                                const std::string& program, int exitCode = 0);
 
 }  // namespace korven

@@ -34,7 +34,7 @@ int run_callers(pc::Machine& m, const std::vector<std::string>& /*args*/) {
     m.con.newline();
     m.con.printLine("Record changed to" + pc::intText(value) + ".");
   } catch (const pc::FileFault& fault) {
-    OrderlyStop(m, fault.message() + "  " + kProgram + " terminated.");
+    FileFaultStop(m, fault, kProgram);
   }
   return 0;
 }

@@ -64,7 +64,7 @@ int run_penswap(pc::Machine& m, const std::vector<std::string>& /*args*/) {
   try {
     changed = SwapNames(m, search, replacement);
   } catch (const pc::FileFault& fault) {
-    OrderlyStop(m, fault.message() + "  " + kProgram + " terminated.");
+    FileFaultStop(m, fault, kProgram);
   }
   m.con.newline();
   m.con.printLine("Name changed in" + pc::intText(changed) + "  messages.");

@@ -73,7 +73,7 @@ int run_postrelo(pc::Machine& m, const std::vector<std::string>& /*args*/) {
     moved = MoveSection(m, out, file, uint8_t(from), uint8_t(to));
   } catch (const pc::FileFault& fault) {
     // Headers already moved stay moved; each was written whole.
-    OrderlyStop(m, fault.message() + "  " + kProgram + " terminated.");
+    FileFaultStop(m, fault, kProgram);
   }
   PrintScrollLine(m, out, "");
   PrintScrollLine(m, out, "POSTRELO completed. " + pc::intText(moved) + " messages moved.");

@@ -79,7 +79,7 @@ int run_postshft(pc::Machine& m, const std::vector<std::string>& /*args*/) {
   } catch (const pc::FileFault& fault) {
     // Every file is opened before the first write, so a refused open
     // leaves the base as it was; the files close as the stack unwinds.
-    OrderlyStop(m, fault.message() + "  POSTSHFT terminated.");
+    FileFaultStop(m, fault, "POSTSHFT");
   }
   return 0;
 }

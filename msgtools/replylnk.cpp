@@ -75,7 +75,7 @@ int run_replylnk(pc::Machine& m, const std::vector<std::string>& /*args*/) {
     pc::RecordFile headers(m.dos, kMessagesIndName, MessageHeader::kLength, pc::Share::Shared);
     RelinkReplies(m, headers, index);
   } catch (const pc::FileFault& fault) {
-    OrderlyStop(m, fault.message() + "  " + kProgram + " terminated.");
+    FileFaultStop(m, fault, kProgram);
   }
   m.con.newline();
   m.con.printLine("Done.   Sorry for the hassle.");

@@ -70,7 +70,7 @@ int run_fileveto(pc::Machine& m, const std::vector<std::string>& args) {
   try {
     fileveto::Run(m, args);
   } catch (const pc::FileFault& fault) {
-    OrderlyStop(m, fault.message() + "  " + std::string(fileveto::kProgram) + " terminated.");
+    FileFaultStop(m, fault, std::string(fileveto::kProgram));
   }
   return 0;
 }

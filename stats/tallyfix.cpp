@@ -111,7 +111,7 @@ int run_tallyfix(pc::Machine& m, const std::vector<std::string>& /*args*/) {
   try {
     EditFiles(m);
   } catch (const pc::FileFault& fault) {
-    OrderlyStop(m, fault.message() + "  " + std::string(kProgram) + " terminated.");
+    FileFaultStop(m, fault, std::string(kProgram));
   }
   return 0;
 }

@@ -49,7 +49,7 @@ int run_talyfeed(pc::Machine& m, const std::vector<std::string>& /*args*/) {
   try {
     Run(m, cfg);
   } catch (const pc::FileFault& fault) {
-    OrderlyStop(m, fault.message() + "  " + std::string(kProgram) + " terminated.");
+    FileFaultStop(m, fault, std::string(kProgram));
   }
   m.con.locate(kLastRow, 1);
   return 0;

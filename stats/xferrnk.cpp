@@ -95,7 +95,7 @@ int run_xferrnk(pc::Machine& m, const std::vector<std::string>& args) {
   try {
     xferrnk::Run(m, args);
   } catch (const pc::FileFault& fault) {
-    OrderlyStop(m, fault.message() + "  " + std::string(xferrnk::kProgram) + " terminated.");
+    FileFaultStop(m, fault, std::string(xferrnk::kProgram));
   }
   return 0;
 }

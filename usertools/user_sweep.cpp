@@ -43,8 +43,4 @@ std::optional<int> LevelFromReply(double reply) {
   return std::nullopt;
 }
 
-void FileFaultStop(pc::Machine& m, const pc::FileFault& fault, const std::string& program) {
-  OrderlyStop(m, fault.message() + "  " + program + " terminated.");
-}
-
 }  // namespace korven

@@ -33,8 +33,4 @@ bool HoldsFormat512(pc::RecordFile& users);
 // halves to even, when it lies in 1-255.
 std::optional<int> LevelFromReply(double reply);
 
-// The orderly stop for a file that could not be opened, read or written.
-[[noreturn]] void FileFaultStop(pc::Machine& m, const pc::FileFault& fault,
-                                const std::string& program);
-
 }  // namespace korven
