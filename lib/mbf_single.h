@@ -1,6 +1,6 @@
 #pragma once
-// MBF single precision, the older 4-byte binary real that the user
-// record. Byte 3 is the exponent e; e = 0 is the value 0 whatever the other
+// MBF single precision, the older 4-byte binary real that the user record
+// holds. Byte 3 is the exponent e; e = 0 is the value 0 whatever the other
 // bytes hold. Otherwise bit 7 of byte 2 is the sign and bytes 2 (low 7 bits),
 // 1 and 0 the 23 fraction bits below an implied 1:
 //   value = +-(1 + fraction / 2^23) * 2^(e - 129).
