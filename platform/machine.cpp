@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "platform/graphics_machine.h"
 #include "platform/numbers.h"
 
 namespace pc {
@@ -29,7 +30,8 @@ Machine::Machine(MachineOptions options)
     : clock(options.clock ? Clock(*options.clock) : Clock()),
       dos(options.dos),
       printer(options.printer, dos.linuxCwd() + "/LPT1.TXT"),
-      shell(dos, options.suiteBinDir) {
+      shell(dos, options.suiteBinDir),
+      graphics(GraphicsFileFor(dos), &mem, &bios) {
   bios.initVideo(options.mono);
   dos.setPrinter(&printer);
   dos.consoleOut = [this](const std::string& s) { con.print(s); };

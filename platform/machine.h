@@ -15,6 +15,7 @@
 #include "platform/display.h"
 #include "platform/dos.h"
 #include "platform/files.h"
+#include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/memory.h"
 #include "platform/printer.h"
@@ -50,6 +51,7 @@ class Machine {
   Dos dos;
   Printer printer;
   Shell shell;
+  Graphics graphics;  // the 640 x 350 screen, saved as a picture
 
   // Byte-stream programs read and write these (standard input and output).
   std::istream* in = &std::cin;

@@ -7,7 +7,6 @@
 #include "lib/startup.h"
 #include "membmgr/user_log_lines.h"
 #include "platform/files.h"
-#include "platform/graphics_machine.h"
 
 namespace korven::loadplot {
 
@@ -35,10 +34,9 @@ void TextMode(pc::Machine& m, const ChartColours& c, bool border) {
 // The graphics screen for the run. Any way out that has not left it already
 // (a stop, a fault, an ended input) leaves it without writing the picture.
 struct Screen {
-  explicit Screen(pc::Machine& machine) : m(machine), g(pc::GraphicsOf(machine)) {}
+  explicit Screen(pc::Machine& machine) : m(machine), g(machine.graphics) {}
   ~Screen() {
     if (g.active()) g.leave(false);
-    pc::ReleaseGraphics(m);
   }
   Screen(const Screen&) = delete;
   Screen& operator=(const Screen&) = delete;

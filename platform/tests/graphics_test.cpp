@@ -176,8 +176,7 @@ TEST(GraphicsFont, EveryPrintableCharacterHasItsOwnGlyph) {
 TEST(GraphicsMirror, TheTextShowsOnTheMachinesPage) {
   testkit::Board board;
   testkit::Session s(board);
-  pc::Graphics& g = pc::GraphicsOf(s.m());
-  EXPECT_EQ(&g, &pc::GraphicsOf(s.m()));
+  pc::Graphics& g = s.m().graphics;
   EXPECT_EQ(g.outputFile(), s.m().dos.linuxCwd() + "/LOADPLOT.PNG");
   s.m().con.print("before");
   g.enter(3, 1);
@@ -193,7 +192,6 @@ TEST(GraphicsMirror, TheTextShowsOnTheMachinesPage) {
   EXPECT_EQ(testkit::rowText(s.m(), 13), "");
   EXPECT_EQ(testkit::attrAt(s.m(), 13, 30), 0x07);
   EXPECT_FALSE(board.exists("LOADPLOT.PNG"));
-  pc::ReleaseGraphics(s.m());
 }
 
 TEST(GraphicsMachine, TheSettingNamesThePicture) {
