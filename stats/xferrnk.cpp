@@ -14,6 +14,7 @@ namespace {
 constexpr int kTransferLog = 72;
 constexpr int kTitleColumn = 36;
 constexpr int kBarColour = 4, kTitleColour = 7;  // light grey on red, whatever the configuration
+constexpr int kPage = 0, kFullSpeed = -1;           // the bar is written without waiting for the retrace
 
 // The log path, checked as soon as its line is read.
 std::string Startup(pc::Machine& m) {
@@ -28,9 +29,9 @@ std::string Startup(pc::Machine& m) {
 }
 
 void DrawTitle(pc::Machine& m) {
-  FastPrint(m, std::string(80, ' '), 1, 1, ColorAttr(kBarColour, kBarColour), 0, 0);
+  FastPrint(m, std::string(80, ' '), 1, 1, ColorAttr(kBarColour, kBarColour), kPage, kFullSpeed);
   FastPrint(m, " " + std::string(kProgram) + " ", 1, kTitleColumn,
-            ColorAttr(kTitleColour, kBarColour), 0, 0);
+            ColorAttr(kTitleColour, kBarColour), kPage, kFullSpeed);
 }
 
 struct Tallies {
@@ -40,6 +41,8 @@ struct Tallies {
 Tallies ScanLog(pc::Machine& m, const std::string& log) {
   Tallies t;
   pc::TextReader reader(m.dos, log, kUnshared);
+  // The whole log is read: stopping once a table holds 2,000 callers, without
+  // a word, would give a report that silently leaves callers out.
   for (std::string line; reader.readLine(line);) {
     const TransferLogRecord record(line);
     // A line without a name field names no caller (an empty line at the end
