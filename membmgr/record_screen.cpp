@@ -125,7 +125,7 @@ std::string AccessBadge(int level, int newUserAccess) {
 // One "*" for each character up to the last non-blank one.
 std::string PasswordMask(const std::string& password) {
   std::size_t shown = password.size();
-  while (shown > 0 && static_cast<unsigned char>(password[shown - 1]) <= ' ') --shown;
+  while (shown > 0 && password[shown - 1] == ' ') --shown;
   return std::string(shown, '*') + std::string(password.size() - shown, ' ');
 }
 

@@ -147,6 +147,9 @@ TEST_F(RecordScreenTest, BadgesZeroDatesAndUnknownProtocol) {
   UserRecord quiet = Named("QUIET");
   quiet.SetColors(0x05);
   quiet.SetSubscriptionEnd(Date(99, 1, 31));
+  // Only blanks are padding: a blank inside and zero bytes after the text
+  // are characters of the password and take a "*" each.
+  quiet.SetPassword(std::string("A B") + std::string(4, '\0') + std::string(8, ' '));
   Users({Sample(), vampire, quiet});
   Script script;
   script.Keys("{PgDn}").Then([&](pc::Machine&) {
@@ -166,6 +169,7 @@ TEST_F(RecordScreenTest, BadgesZeroDatesAndUnknownProtocol) {
     EXPECT_EQ(Cells(4, 39, 9), std::string(9, ' '));
     EXPECT_EQ(Attr(4, 39), s.FieldAttr);
     EXPECT_EQ(Cells(6, 40, 2), "5 ");
+    EXPECT_EQ(Cells(3, 64, 15), std::string(7, '*') + std::string(8, ' '));
     EXPECT_EQ(Cells(10, 64, 8), "01-31-99");
     EXPECT_EQ(Cells(8, 13, 8), "Beginner");
     EXPECT_EQ(Attr(8, 13), s.FieldAttr);
