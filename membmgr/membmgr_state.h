@@ -3,16 +3,12 @@
 // mode works on, and the entry points through which the modes hand over to
 // each other.
 //
-// The start-up (membmgr.cpp) fills one MembmgrState from the tables, the
-// saved lock keys, KORVEN.CFG and the command line, then dispatches: the
-// record editor (RunRecordEditor, membmgr/record_editor.cpp), the pack
-// (MembmgrPack, membmgr/pack.cpp) or the flag setter (membmgr/flag_setter.cpp).
-// The sort, the index rebuild and the two warning boxes are in
-// membmgr/user_sort.cpp.
-//
-// Until the record editor lands, membmgr/record_editor_standin.cpp holds a
-// build-only RunRecordEditor; the editor's real file replaces it and deletes
-// the stand-in.
+// The start-up (membmgr/membmgr_startup.cpp) fills one MembmgrState from the
+// tables, the saved lock keys, KORVEN.CFG and the command line; membmgr.cpp
+// then dispatches: the record editor (RunRecordEditor,
+// membmgr/record_editor.cpp), the pack (MembmgrPack, membmgr/pack.cpp) or the
+// flag setter (membmgr/flag_setter.cpp). The sort and the index rebuild are in
+// membmgr/user_sort.cpp, the two warning boxes in membmgr/user_sort_boxes.cpp.
 //
 // Every way the program ends on its own goes through EndMembmgr, which puts
 // the lock keys back as they were found; the standard missing-file stops of
