@@ -74,7 +74,9 @@ int run_phrasbnk(pc::Machine& m, const std::vector<std::string>&) {
     if (korven::console_unit::DirFound(m, std::string(kHubHome)))
       CopyWithLine(unit, built, std::string(kHubHome) + "\\" + output);
     if (s.copyPath != s.rwPath) CopyWithLine(unit, built, s.copyPath + output);
-  } catch (const pc::FileFault&) {
+  } catch (...) {
+    // Every stop on the way, the configuration's own included, gives the
+    // cursor back: the unit hid it above.
     unit.RestoreCursor();
     throw;
   }

@@ -181,6 +181,21 @@ TEST(Phrasbnk, AShortConfigurationLeavesNoTitleButReadableText) {
   EXPECT_EQ(testkit::attrAt(s.m(), 5, 1), 0x07);
 }
 
+TEST(Phrasbnk, AConfigurationStopGivesTheCursorBack) {
+  testkit::Board board;
+  auto lines = testkit::Board::standardConfig();
+  lines[14] = "99999";  // no colour fits that
+  board.config(lines);
+  board.write("TAVTEXT", "one\r\n");
+  testkit::Session s(board);
+  s.m().bios.setCursorShape(4, 7);
+  s.run(run_phrasbnk);
+  EXPECT_FALSE(board.exists("TAVTEXT.RND"));
+  const pc::CursorInfo c = s.m().bios.cursor(0);
+  EXPECT_EQ(c.startLine, 4);
+  EXPECT_EQ(c.endLine, 7);
+}
+
 TEST(Phrasbnk, RunsAsAnExecutableWithoutATerminal) {
   testkit::Board board;
   Configure(board, "C:\\", "C:\\");
