@@ -52,7 +52,9 @@ void RelinkReplies(pc::Machine& m, pc::RecordFile& headers, pc::RecordFile& inde
     m.con.zone();
     for (int j = 1; j <= listing.UsedReplies(); ++j) {
       const int64_t r = korven::FindIndexRecord(index, indexCount, listing.ReplyEntry(j));
-      if (r == 0) continue;
+      // An index longer than the headers names records that are not there;
+      // writing one would append a made-up header to the base.
+      if (r == 0 || r > headers.count()) continue;
       MessageHeader reply(headers.get(r));
       m.con.printItem(int64_t{reply.MsgNumber()});
       reply.SetReplyTo(number);

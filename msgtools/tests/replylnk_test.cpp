@@ -150,6 +150,22 @@ TEST_F(Replylnk, AStaleIndexRelinksTheHeaderItsRecordNumberNames) {
   EXPECT_EQ(Row(2), " 100" + std::string(10, ' ') + "Replies: 1     300");
 }
 
+TEST_F(Replylnk, AnIndexLongerThanTheHeadersAppendsNoHeader) {
+  // The headers were restored from an older copy: 102 is indexed at record
+  // 3, past the last header, and is passed over like a number not found.
+  const std::vector<Header> before = {
+      {.number = 100, .replyCount = 2, .replies = {102, 101}, .seed = 1},
+      {.number = 101, .seed = 2},
+  };
+  board.write("MESSAGES.IND", Headers(before));
+  board.write("MSGINDEX.IND", IndexBytes({100, 101, 102}));
+  EXPECT_EQ(Run(), 0);
+  std::vector<Header> after = before;
+  after[1].replyTo = 100;
+  EXPECT_EQ(board.read("MESSAGES.IND"), Headers(after));
+  EXPECT_EQ(Row(2), " 100" + std::string(10, ' ') + "Replies: 2     101");
+}
+
 TEST_F(Replylnk, ADamagedReplyCountReadsNoFurtherThanTheTenEntries) {
   std::vector<Header> before = {{.number = 1, .replyCount = 200, .replies = {2}, .seed = 1},
                                 {.number = 2, .seed = 2}};
