@@ -11,8 +11,8 @@ namespace korven {
 namespace {
 
 constexpr int64_t kSysopHmpOffset = 35;  // SysopHMP within the base header
-// The host names the user file "USERS." (no extension): the same file as USERS.
-constexpr std::string_view kUsersName = "USERS";
+// The host's name of the user file: USERS with an empty extension.
+constexpr std::string_view kUsersName = "USERS.";
 constexpr int16_t kNoUserRecord = -1;
 
 std::unique_ptr<pc::DosFile> OpenShared(pc::Machine& m, const std::string& name) {
