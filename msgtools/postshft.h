@@ -18,8 +18,6 @@
 namespace korven::postshft {
 
 inline constexpr std::string_view kProgram = "POSTSHFT";
-// The highest message number the host keeps.
-inline constexpr int32_t kHighestNumber = 9999999;
 
 struct Job {
   explicit Job(pc::Machine& machine) : m(machine), screen(machine) {}

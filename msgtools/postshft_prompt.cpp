@@ -1,4 +1,5 @@
 #include "catalog/print_line.h"
+#include "msgtools/message_records.h"
 #include "msgtools/postshft.h"
 #include "msgtools/postshft_whole_number.h"
 
@@ -9,7 +10,7 @@ int32_t AskStart(Job& job) {
   Screen& screen = job.screen;
   const NumberTables& tables = job.tables;
   const int n = tables.Count();
-  const int64_t highest = kHighestNumber - n;
+  const int64_t highest = kMaxMsgNumber - n;
   // The start that gives the last message the number it has now.
   const int64_t keep = n == 0 ? 1 : int64_t(tables.OldNumber(n)) - n + 1;
   for (;;) {
