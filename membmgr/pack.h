@@ -12,7 +12,6 @@ class Machine;
 
 namespace korven {
 
-inline constexpr int kImmuneFlag = 15;  // "User is IMMUNE to AutoPURGE"
 
 struct PurgeVerdict {
   bool keep = false;

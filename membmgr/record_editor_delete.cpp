@@ -16,8 +16,6 @@ namespace korven {
 
 namespace {
 
-constexpr int kImmuneToPurge = 15;
-
 // The ZAP? box; true when the answer is Alt-F2.
 bool ConfirmDelete(EditorSession& e) {
   const std::string text = "Delete " + Trim(e.record.UserName()) + "?  Press Alt-F2 to confirm";
@@ -39,7 +37,7 @@ void DeleteOrUndelete(EditorSession& e) {
       u.SetExpertise(kExpertiseDeleted);
       u.SetAccessLevel(uint8_t(e.s.CfgNewUserAccess));
       std::string flags = u.OptionFlags();
-      ClearBit(flags, kImmuneToPurge);
+      ClearBit(flags, kImmuneFlag);
       u.SetOptionFlags(flags);
       ++e.s.DeletedCount;
     }

@@ -116,5 +116,7 @@ class UserRecord : public FixedRecord<512> {
 };
 
 inline constexpr uint8_t kExpertiseDeleted = 255;
+// Option flag 15, "User is IMMUNE to AutoPURGE": the pack keeps the user.
+inline constexpr int kImmuneFlag = 15;
 
 }  // namespace korven
