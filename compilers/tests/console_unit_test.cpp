@@ -176,6 +176,15 @@ TEST(ConsoleUnitConsole, WritingColumnEightyWrapsAtOnce) {
   s.m().con.print("next");
   EXPECT_EQ(testkit::rowText(s.m(), 6), "");
   EXPECT_EQ(testkit::rowText(s.m(), 7), "next");
+
+  // On the last row the full row scrolls the screen at once.
+  s.m().con.locate(25, 1);
+  s.m().con.print(std::string(80, 'y'));
+  EXPECT_EQ(testkit::rowText(s.m(), 24), std::string(80, 'y'));
+  EXPECT_EQ(testkit::rowText(s.m(), 25), "");
+  EXPECT_EQ(testkit::rowText(s.m(), 6), "next");
+  EXPECT_EQ(testkit::cursor(s.m()).row, 25);
+  EXPECT_EQ(testkit::cursor(s.m()).col, 1);
 }
 
 int RequireTavtext(pc::Machine& m, const std::vector<std::string>&) {
