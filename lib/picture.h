@@ -71,7 +71,8 @@ inline constexpr std::string_view kMaskPackShare = "#### \xF7 ###.#%";
 inline constexpr std::string_view kMaskPackPurgedShare = "#### \xF7###.#%";
 // Pack result window: the average lapse in days.
 inline constexpr std::string_view kMaskPackAverageLapse = "###.#";
-// List of purged users: the record number before the name.
+// The global option-flag setter of the user editor: each record number, as
+// it passes over the record, before the name.
 inline constexpr std::string_view kMaskPurgedUserNumber = "#### - ";
 // User record screen: rating, hours shown, hours in their edit field.
 inline constexpr std::string_view kMaskRating = "######.#";

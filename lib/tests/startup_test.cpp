@@ -294,6 +294,89 @@ TEST(Startup, CursorShapeAndPlacement) {
   }
 }
 
+// The start-up table, row by row, as each program meets it: the share mode
+// of the open, where the reading stops on a long file and whether a short one
+// stops it, the folded foreground, the border, the clear and the title.
+TEST(Startup, EveryRowOfTheTable) {
+  enum Open { S, U, Either };
+  const struct {
+    std::string program;
+    Open open;
+    int readOfLong;    // lines read of a 150-line file whose line 148 names a file
+    bool shortStops;   // a 100-line file is too short
+    int fg;            // after line 15 with line 14 = 12; 7 where the program sets it
+    bool border, cleared;
+    std::string title;  // "" = none from the start-up
+  } rows[] = {
+      {"MEMBMGR", S, 129, true, 4, true, true, ""},
+      {"LOADPLOT", U, 15, false, 7, false, false, ""},
+      {"PATHSCAN", U, 148, false, 12, false, true, "PATHSCAN"},
+      {"CATBUILD", U, 145, false, 12, true, true, "CATBUILD"},
+      {"GUIDEPAK", S, 117, true, 12, true, true, "GUIDEPAK"},
+      {"INTAKE", U, 117, false, 12, false, true, "INTAKE"},
+      {"LISTVRFY", S, 148, false, 12, true, true, "LISTVRFY"},
+      {"LISTTRIM", S, 145, false, 12, false, true, "LISTTRIM"},
+      {"AREABILD", S, 117, true, 12, false, true, "AREABILD"},
+      {"POSTSHFT", U, 117, true, 12, false, true, "POSTSHFT - Renumber Tavrin's Message Base"},
+      {"FLAGSWEP", S, 117, false, 12, true, true, "FLAGSWEP"},
+      {"FILEVETO", S, 117, false, 12, false, true, "FILEVETO"},
+      {"ROSTSYNC", S, 120, true, 12, false, false, ""},
+      {"ROSTDUMP", U, 117, true, 4, true, true, "ROSTDUMP"},
+      {"LVLSHIFT", S, 117, true, 12, false, true, "LVLSHIFT"},
+      {"PURGLIST", S, 148, false, 12, false, true, "PURGLIST"},
+      {"TALYFEED", U, 117, true, 12, true, true, "TALYFEED"},
+      {"TIERSET", U, 117, true, 12, false, true, "TIERSET"},
+      {"TALLYFIX", S, 117, true, 12, true, true, "TALLYFIX"},
+      {"REPLYLNK", U, 117, true, 12, true, true, ""},
+      {"POSTRELO", S, 117, true, 12, true, true, "POSTRELO"},
+      {"CALLERS", S, 117, true, 12, true, true, "CALLERS"},
+      {"XFERRNK", U, 72, false, 12, true, true, ""},
+      {"PHRASBNK", Either, 117, false, 7, false, false, ""},
+  };
+  ASSERT_EQ(StartupRows().size(), std::size(rows));
+  for (const auto& r : rows) {
+    for (const int fileLines : {150, 100}) {
+      testkit::Board board;
+      board.write("FILEHIST.RND", "");
+      board.write("SECTIONS.TXT", "");
+      board.write("PATHS.TXT", "C:\\MORE\\\r\n");
+      board.config(Lines({{14, "12"}, {15, "3"}, {148, "PATHS.TXT"}}), fileLines);
+      testkit::Session s(board);
+      s.m().con.locate(5, 1);
+      s.m().con.print("X");
+      std::optional<bool> othersMayRead;
+      std::optional<int> stopped;
+      int read = 0;
+      try {
+        read = RunStartup(s.m(), StartupRowFor(r.program), [&](int n, Config&) {
+                 if (n != 1) return;
+                 int error = 0;
+                 othersMayRead = s.m().dos.open("KORVEN.CFG", pc::Access::Read,
+                                                pc::Share::Shared, error) != nullptr;
+               }).LinesRead();
+      } catch (const pc::ProgramExit& e) {
+        stopped = e.code;
+      }
+      const std::string what = r.program + " of " + std::to_string(fileLines) + " lines";
+      if (r.open != Either) {
+        EXPECT_EQ(othersMayRead, r.open == S) << what;
+      }
+      if (fileLines == 100) {
+        EXPECT_EQ(stopped.has_value(), r.shortStops) << what;
+        continue;
+      }
+      ASSERT_FALSE(stopped) << what;
+      EXPECT_EQ(read, r.readOfLong) << what;
+      EXPECT_EQ(s.m().con.fg(), r.fg) << what;
+      EXPECT_EQ(s.m().con.borderColor(), r.border ? 3 : 0) << what;
+      EXPECT_EQ(testkit::cells(s.m(), 5, 1, 1), r.cleared ? " " : "X") << what;
+      const int col = (78 - int(r.title.size())) / 2;
+      EXPECT_EQ(testkit::rowText(s.m(), 1), r.title.empty() ? "" : std::string(col, ' ') + r.title)
+          << what;
+    }
+  }
+}
+
 TEST(Startup, TitleModes) {
   const struct {
     std::string program;
