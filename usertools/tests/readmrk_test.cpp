@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "membmgr/user_record.h"
+#include "platform/files.h"
 #include "testkit/board.h"
 #include "testkit/screen.h"
 
@@ -64,6 +65,22 @@ TEST(Readmrk, AMissingFileIsCreatedEmptyAndFailsTheVersionTest) {
   EXPECT_TRUE(board.exists("USERS"));
   EXPECT_EQ(board.read("USERS"), "");
   EXPECT_EQ(testkit::rowText(s.m(), 13), "This isn't a version 5.12 USERS file!");
+}
+
+TEST(Readmrk, AUsersHeldByANodeIsRefusedWithCode0) {
+  testkit::Board board;
+  const std::string before = userBytes("SYSOP", 512, 'a');
+  board.write("USERS", before);
+  pc::Machine node(board.options());
+  pc::RecordFile held(node.dos, "USERS", 512, pc::Share::Shared);
+  testkit::Session s(board, "9{Enter}");
+  EXPECT_EQ(s.run(run_readmrk), 0);
+  EXPECT_EQ(board.read("USERS"), before);
+  EXPECT_EQ(testkit::rowText(s.m(), 12), "New HMP (0-9,999,999) 9");
+  EXPECT_EQ(testkit::rowText(s.m(), 13).rfind("Cannot open USERS", 0), 0u)
+      << testkit::rowText(s.m(), 13);
+  EXPECT_NE(testkit::screenText(s.m()).find("READMRK terminated."), std::string::npos);
+  EXPECT_EQ(s.m().speaker.beeps(), 1);
 }
 
 }  // namespace
