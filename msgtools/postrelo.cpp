@@ -9,7 +9,7 @@
 #include "lib/standard_stop.h"
 #include "lib/startup.h"
 #include "msgtools/message_records.h"
-#include "msgtools/postshft_whole_number.h"
+#include "lib/whole_number_prompt.h"
 #include "platform/machine.h"
 #include "platform/numbers.h"
 

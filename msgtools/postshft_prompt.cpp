@@ -1,7 +1,7 @@
 #include "catalog/print_line.h"
 #include "msgtools/message_records.h"
 #include "msgtools/postshft.h"
-#include "msgtools/postshft_whole_number.h"
+#include "lib/whole_number_prompt.h"
 
 namespace korven::postshft {
 

@@ -208,7 +208,7 @@ std::vector<std::string> Console::input(const std::string& prompt,
       return items;
     }
     newline();
-    printLine("?Redo from start");
+    printLine(kRedoNotice);
   }
 }
 

@@ -77,6 +77,9 @@ class Console {
 
   void setImmediateWrap(bool on) { immediateWrap_ = on; }
 
+  // The notice before a prompt asks again.
+  static constexpr const char* kRedoNotice = "?Redo from start";
+
  private:
   void putChar(uint8_t ch);
   void lineFeed();

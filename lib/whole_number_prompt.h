@@ -1,6 +1,6 @@
 #pragma once
 // A prompt for one whole number that fits 32 bits, read up to Enter, as the
-// message tools ask for their numbers. A reply that is no such number (a
+// programs ask for their counts, pointers and message numbers. A reply that is no such number (a
 // fraction, a value beyond 32 bits, text) is asked for again with the
 // console's notice; an empty reply counts as 0.
 #include <cstdint>

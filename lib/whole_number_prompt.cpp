@@ -1,4 +1,4 @@
-#include "msgtools/postshft_whole_number.h"
+#include "lib/whole_number_prompt.h"
 
 #include <cmath>
 
@@ -15,7 +15,7 @@ int32_t InputWholeNumber(pc::Machine& m, const std::string& prompt, bool keepCur
     }
     // The same notice as the console's own for a reply that is no number.
     m.con.newline();
-    m.con.printLine("?Redo from start");
+    m.con.printLine(pc::Console::kRedoNotice);
   }
 }
 
