@@ -38,6 +38,32 @@ TEST(TailCut, DropsEveryEndOfFileMark) {
   EXPECT_EQ(filter(big), big);
 }
 
+// Standard input that gives its bytes and then fails to read.
+class FailingInput : public std::streambuf {
+ public:
+  explicit FailingInput(std::string bytes) : bytes_(std::move(bytes)) {
+    setg(bytes_.data(), bytes_.data(), bytes_.data() + bytes_.size());
+  }
+
+ protected:
+  int_type underflow() override { throw std::ios_base::failure("read error"); }
+
+ private:
+  std::string bytes_;
+};
+
+TEST(TailCut, AReadErrorEndsWithCodeOneAndWritesNothingMore) {
+  testkit::Board board;
+  testkit::Session s(board);
+  FailingInput source("held in the output buffer");
+  std::istream in(&source);
+  std::ostringstream out;
+  s.m().in = &in;
+  s.m().out = &out;
+  EXPECT_EQ(s.run(run_tailcut), 1);
+  EXPECT_EQ(out.str(), "");
+}
+
 TEST(TailCut, IsAFilterBetweenItsStandardInputAndOutput) {
   testkit::Board board;
   const auto r = testkit::runExecutable("tailcut", {}, board.dir(), "one\x1A\r\ntwo\x1A\x1A");
