@@ -1,5 +1,7 @@
 #include "lib/config_reader.h"
 
+#include <memory>
+
 #include "lib/file_services.h"
 #include "lib/standard_stop.h"
 #include "platform/machine.h"
@@ -25,7 +27,15 @@ bool RuleStopsAfter(pc::Machine& m, const StopRule& rule, int number, const Conf
 Config ReadConfig(pc::Machine& m, const std::string& file, const std::string& program,
                   pc::Share share, StopRule rule, const LineHook& onLine) {
   Config cfg(&m, file, program);
-  pc::TextReader in(m.dos, file, share);
+  std::unique_ptr<pc::TextReader> opened;
+  try {
+    opened = std::make_unique<pc::TextReader>(m.dos, file, share);
+  } catch (const pc::FileFault& fault) {
+    // Held by another program (an unshared open refused): the program's
+    // orderly stop, not a crash.
+    FileFaultStop(m, fault, program);
+  }
+  pc::TextReader& in = *opened;
   for (int number = 1;; ++number) {
     std::string text;
     if (!in.readLine(text)) {

@@ -483,3 +483,26 @@ TEST(Startup, UnsharedOpenWaitsForNobody) {
 
 }  // namespace
 }  // namespace korven
+
+namespace korven {
+namespace {
+
+// A KORVEN.CFG that another program holds is refused to an unshared reader:
+// an orderly stop on the screen with the program's exit code, never a crash.
+TEST(Startup, AHeldConfigurationIsAnOrderlyStop) {
+  testkit::Board board;
+  board.config(Lines({}));
+  testkit::Session holder(board);
+  int error = 0;
+  auto held = holder.m().dos.open("KORVEN.CFG", pc::Access::Read, pc::Share::Shared, error);
+  ASSERT_TRUE(held);
+  testkit::Session s(board);
+  const Outcome o = Start(s, "TIERSET");
+  ASSERT_TRUE(o.exitCode);
+  EXPECT_EQ(*o.exitCode, 0);
+  EXPECT_EQ(testkit::rowText(s.m(), 12),
+            "Cannot open KORVEN.CFG: access was denied.  TIERSET terminated.");
+}
+
+}  // namespace
+}  // namespace korven
