@@ -478,7 +478,7 @@ TEST(Startup, UnsharedOpenWaitsForNobody) {
   auto reader = s.m().dos.open("KORVEN.CFG", pc::Access::Read, pc::Share::Shared, error);
   ASSERT_TRUE(reader);
   EXPECT_FALSE(Start(s, "LISTTRIM").exitCode);  // shared: reads alongside
-  EXPECT_THROW(Start(s, "CATBUILD"), pc::FileFault);
+  EXPECT_TRUE(Start(s, "CATBUILD").exitCode);    // unshared: refused, an orderly stop
 }
 
 }  // namespace
