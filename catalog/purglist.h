@@ -25,10 +25,6 @@ struct Settings {
 
 Settings ReadSettings(pc::Machine& m);
 
-// The file a line of the purge list names: its first 12 characters,
-// trimmed; a padded name (one still holding a blank) becomes NAME.EXT.
-std::string ListedFileName(const std::string& line);
-
 struct Totals {
   int64_t deleted = 0;
   int64_t freed = 0;  // bytes

@@ -1,15 +1,13 @@
 // The deletions: each listed name looked for in the download paths in
 // their order, and deleted from the first that holds it.
+#include "catalog/catalog_records.h"
 #include "catalog/purglist.h"
 #include "lib/file_services.h"
 #include "lib/standard_stop.h"
-#include "lib/strings.h"
 
 namespace korven::purglist {
 
 namespace {
-constexpr std::size_t kNameColumns = 12;
-
 // The file's length, read under an unshared open just before it goes.
 int64_t LengthOf(pc::Machine& m, const std::string& file) {
   int error = 0;
@@ -49,22 +47,12 @@ bool KeyTaken(pc::Machine& m) {
 }
 }  // namespace
 
-std::string ListedFileName(const std::string& line) {
-  std::string name = Trim(line.substr(0, kNameColumns));
-  const std::size_t blank = name.find(' ');
-  if (blank != std::string::npos) {
-    name[blank] = '.';
-    name.resize(std::size_t(StripChars(name, " ")));
-  }
-  return name;
-}
-
 Totals PurgeListed(pc::Machine& m, const Settings& s, pc::TextReader& list, PrintLine& out) {
   Totals totals;
   if (KeyTaken(m)) return totals;
   std::string line;
   while (list.readLine(line)) {
-    PurgeOne(m, s, ListedFileName(line), out, totals);
+    PurgeOne(m, s, PurgeListFileName(line), out, totals);
     if (KeyTaken(m)) break;
   }
   return totals;

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include "catalog/catalog_records.h"
 #include "catalog/purglist.h"
 #include "catalog/tests/pathscan_late_key.h"
 #include "platform/numbers.h"
@@ -25,7 +26,7 @@ TEST(Purglist, ListedNames) {
       {"A        B", "A.B"},
       {"", ""},
   };
-  for (const auto& [line, name] : cases) EXPECT_EQ(korven::purglist::ListedFileName(line), name);
+  for (const auto& [line, name] : cases) EXPECT_EQ(korven::PurgeListFileName(line), name);
 }
 
 // Line 25: DL1 and DL2 without its backslash; the line-148 file adds DL3.
