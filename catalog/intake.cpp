@@ -67,8 +67,10 @@ int run_intake(pc::Machine& m, const std::vector<std::string>& args) {
     m.con.printLine(std::string(kTooManyArguments));
     return 0;
   }
+  // "@" alone names a file of masks too, one without a name, which is not there.
+  const bool fromMaskFile = !command.mask.empty() && command.mask[0] == '@';
   const std::string maskFile = MaskFileName(command.mask);
-  if (!maskFile.empty()) RequireFile(m, maskFile, program);
+  if (fromMaskFile) RequireFile(m, maskFile, program);
 
   EchoWindow window;
   window.Draw(m, cfg.Integer(kTextFg), cfg.Integer(kTextBg));
@@ -78,7 +80,7 @@ int run_intake(pc::Machine& m, const std::vector<std::string>& args) {
     pc::TextWriter intake(m.dos, rwPath + command.intakeName, pc::TextWriter::Mode::Append,
                           pc::Share::Exclusive);
     Job job{m, intake, window};
-    if (!maskFile.empty())
+    if (fromMaskFile)
       AddEntriesOfMaskFile(job, maskFile);
     else
       AddEntriesOf(job, command.mask);

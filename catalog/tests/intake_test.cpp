@@ -121,6 +121,14 @@ TEST(IntakeStops, AMissingFileOfMasksOrConfiguration) {
     EXPECT_FALSE(b.board.exists("DATA/UPLOAD.DIR"));
   }
   {
+    // A bare "@" names a file of masks without a name: no such file.
+    IntakeBoard b;
+    b.File("GAME.ZIP", 10, 1999, 12, 31);
+    ASSERT_EQ(b.Run({"@"}), 0);
+    EXPECT_EQ(rowText(b.m(), 12), "File  couldn't be found!  INTAKE terminated.");
+    EXPECT_FALSE(b.board.exists("DATA/UPLOAD.DIR"));
+  }
+  {
     IntakeBoard b;
     b.board.remove("KORVEN.CFG");
     ASSERT_EQ(b.Run(), 0);
