@@ -12,7 +12,7 @@ namespace korven::catbuild {
 
 namespace {
 
-constexpr int kCounterRow = 3, kCounterCol = 9, kNameCol = 21;
+constexpr int kCounterRow = 3, kCounterCol = 9, kNameCol = 21, kFullSpeed = -1;
 
 void ShowCounter(pc::Machine& m, int entries, int attr) {
   std::string digits = std::to_string(entries);
@@ -23,7 +23,7 @@ void ShowCounter(pc::Machine& m, int entries, int attr) {
 }  // namespace
 
 int PassCatalogText(pc::Machine& m, const Settings& s) {
-  FastPrint(m, "Counter:      File:", kCounterRow, 1, ColorAttr(7, s.CfgTextBg), 0, 0);
+  FastPrint(m, "Counter:      File:", kCounterRow, 1, ColorAttr(7, s.CfgTextBg), 0, kFullSpeed);
   RequireFile(m, s.CfgCatalogText, std::string(kProgram));
 
   pc::TextReader text(m.dos, s.CfgCatalogText, pc::Share::Exclusive);
