@@ -78,7 +78,9 @@ bool isNumber(const std::string& text) {
 }
 
 std::string intText(int64_t v) {
-  return (v < 0 ? "-" : " ") + std::to_string(v < 0 ? -v : v);
+  // Negated in unsigned arithmetic, so the most negative value keeps its digits.
+  const uint64_t magnitude = v < 0 ? 0 - uint64_t(v) : uint64_t(v);
+  return (v < 0 ? "-" : " ") + std::to_string(magnitude);
 }
 
 std::string realText(float value) {

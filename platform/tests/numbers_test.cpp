@@ -25,6 +25,7 @@ TEST(Numbers, PrintedFormOfReals) {
   for (const auto& [v, text] : cases) EXPECT_EQ(pc::realText(v), text) << v;
   EXPECT_EQ(pc::intText(-5), "-5");
   EXPECT_EQ(pc::intText(42), " 42");
+  EXPECT_EQ(pc::intText(INT64_MIN), "-9223372036854775808");
   EXPECT_EQ(pc::digitsOnly(pc::intText(42)), "42");
 }
 
