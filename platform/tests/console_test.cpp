@@ -38,6 +38,37 @@ TEST_F(ConsoleTest, ColumnEightyWaitsForTheNextCharacter) {
   EXPECT_EQ(rowText(s.m(), 6), "Z");
 }
 
+TEST_F(ConsoleTest, LocateKeepsWhatItIsNotGivenAndCancelsTheWaitingWrap) {
+  con.locate(5, 10);
+  con.locate(7, std::nullopt);
+  EXPECT_EQ(con.row(), 7);
+  EXPECT_EQ(con.col(), 10);
+  con.locate(std::nullopt, 33);
+  EXPECT_EQ(con.row(), 7);
+  EXPECT_EQ(con.col(), 33);
+  con.locate(9, 80);
+  con.print("Q");
+  con.locate(std::nullopt, 80);  // the wrap no longer waits: R overwrites Q
+  con.print("R");
+  EXPECT_EQ(testkit::cells(s.m(), 9, 80, 1), "R");
+  con.color(7, 2);
+  con.cls();  // a clear cancels it too, and homes the cursor
+  con.print("S");
+  EXPECT_EQ(rowText(s.m(), 1), "S");
+  EXPECT_EQ(attrAt(s.m(), 25, 80), 0x27);
+}
+
+TEST_F(ConsoleTest, AZoneStepWhileTheWrapWaitsEndsTheLineOnce) {
+  con.locate(3, 1);
+  con.print(std::string(80, 'a'));
+  con.zone();
+  EXPECT_EQ(con.row(), 4);
+  EXPECT_EQ(con.col(), 1);
+  con.locate(5, 57);
+  con.zone();  // from the sixth zone to the last one
+  EXPECT_EQ(con.col(), 71);
+}
+
 TEST_F(ConsoleTest, ImmediateWrapLeavesABlankRowAfterAFullLine) {
   con.setImmediateWrap(true);
   con.locate(3, 1);
@@ -107,6 +138,21 @@ TEST(ConsoleInput, ItemsQuotesAndRetries) {
   // An empty reply is 0.
   EXPECT_EQ(con.inputNumber("Again "), 0.0);
   EXPECT_EQ(testkit::cursor(s.m()).row, 5);
+}
+
+TEST(ConsoleInput, TheEchoWrapsAtColumn80AndAWrongItemCountAsksAgain) {
+  testkit::Board board;
+  testkit::Session s(board, "abcd{Enter}1,2{Enter}7{Enter}");
+  pc::Console& con = s.m().con;
+  con.locate(10, 1);
+  EXPECT_EQ(con.inputText(std::string(78, '>')), "abcd");
+  EXPECT_EQ(rowText(s.m(), 10), std::string(78, '>') + "ab");
+  EXPECT_EQ(rowText(s.m(), 11), "cd");
+  EXPECT_EQ(con.row(), 12);
+  EXPECT_EQ(con.inputNumber("N "), 7.0);
+  EXPECT_EQ(rowText(s.m(), 12), "N 1,2");
+  EXPECT_EQ(rowText(s.m(), 13), "?Redo from start");
+  EXPECT_EQ(rowText(s.m(), 14), "N 7");
 }
 
 TEST(ConsoleInput, BackspaceAndKeepCursor) {
