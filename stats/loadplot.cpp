@@ -75,7 +75,7 @@ Samples ReadSamples(pc::Machine& m, pc::Graphics& g, const ChartColours& c, pc::
     const std::string where = "Line " + std::to_string(number) + " of " + name;
     if (status == SampleStatus::MissingCount) BadLine(m, g, c, where + " holds no user count.");
     if (status == SampleStatus::CountTooLarge)
-      BadLine(m, g, c, where + " holds a count too large.");
+      BadLine(m, g, c, where + " holds a user count out of range.");
     s.Add(sample.date, sample.users);
   }
   return s;

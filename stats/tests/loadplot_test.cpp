@@ -300,7 +300,9 @@ TEST(LoadplotRun, StopsBeforeAndWhileReading) {
   const std::vector<Case> cases = {
       {{"graph"}, "GRAPH.TXT", kNine, "", "File GRAPH.DAT couldn't be found!  LOADPLOT terminated."},
       {{}, "USERGRAF.DAT", Lines({{"01-01-1992", 5}}) + "01-02-1992, 40000 \r\n", "",
-       "Line 2 of USERGRAF.DAT holds a count too large.  LOADPLOT terminated."},
+       "Line 2 of USERGRAF.DAT holds a user count out of range.  LOADPLOT terminated."},
+      {{}, "USERGRAF.DAT", "01-01-1992, -40000 \r\n", "",
+       "Line 1 of USERGRAF.DAT holds a user count out of range."},
       {{}, "USERGRAF.DAT", "01-01-1992\r\n", "", "Line 1 of USERGRAF.DAT holds no user count."},
       {{}, "USERGRAF.DAT", kNine, "10", "KORVEN.CFG has only 10 lines"},
   };
