@@ -1,7 +1,9 @@
 #include "platform/host_main.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -10,7 +12,25 @@
 
 namespace pc {
 
+namespace {
+// A standard descriptor that the caller left closed would go to the first
+// file the program opens: keys would be read from a data file, or messages
+// and the final screen written into one. Each closed one becomes /dev/null,
+// so a missing input is an input that has ended.
+void OpenClosedStandardDescriptors() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    const int nul = open("/dev/null", O_RDWR);
+    if (nul >= 0 && nul != fd) {
+      dup2(nul, fd);
+      close(nul);
+    }
+  }
+}
+}  // namespace
+
 int hostMain(int argc, char** argv, ProgramFn fn, ProgramKind kind) {
+  OpenClosedStandardDescriptors();
   const std::vector<std::string> args(argv + 1, argv + argc);
   const char* clockSetting = std::getenv("KORVEN_CLOCK");
   if (clockSetting && *clockSetting && !Clock::parse(clockSetting)) {

@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdlib>
+
+#include "platform/files.h"
+#include "platform/host_main.h"
 #include "platform/machine.h"
 #include "testkit/board.h"
 #include "testkit/screen.h"
@@ -171,6 +177,47 @@ TEST(ConsoleInput, OneKeyReadsGiveExtendedKeysAsTwoCharacters) {
   EXPECT_EQ(s.m().con.readKeyChars(), "y");
   EXPECT_EQ(s.m().con.readKeyChars(), std::string("\0;", 2));
   EXPECT_THROW(s.m().con.readKeyChars(), pc::InputEnded);
+}
+
+// Without a terminal: a standard input that the caller closed is an input
+// that has ended, not the first file the program opens.
+int ReadsAKeyWithAFileOpen(pc::Machine& m, const std::vector<std::string>&) {
+  pc::TextReader data(m.dos, "DATA.TXT");
+  m.con.print("key=" + m.con.readKeyChars());
+  return 0;
+}
+
+TEST(HostMain, AClosedStandardInputIsAnEndedInput) {
+  testkit::Board board;
+  board.write("DATA.TXT", "HELLO\r\n");
+  int out[2];
+  ASSERT_EQ(pipe(out), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (chdir(board.dir().c_str()) != 0) _exit(99);
+    setenv("KORVEN_DRIVE_C", board.dir().c_str(), 1);
+    close(0);
+    dup2(out[1], 1);
+    dup2(out[1], 2);
+    close(out[0]);
+    close(out[1]);
+    char name[] = "probe";
+    char* argv[] = {name, nullptr};
+    _exit(pc::hostMain(1, argv, ReadsAKeyWithAFileOpen, pc::ProgramKind::Screen));
+  }
+  close(out[1]);
+  std::string text;
+  char buf[4096];
+  for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;) text.append(buf, std::size_t(n));
+  close(out[0]);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 3) << text;
+  EXPECT_EQ(text.find("key="), std::string::npos) << text;
+  EXPECT_NE(text.find("input ended"), std::string::npos) << text;
+  EXPECT_EQ(board.read("DATA.TXT"), "HELLO\r\n");
 }
 
 }  // namespace
