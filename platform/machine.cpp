@@ -71,7 +71,7 @@ int runProgram(Machine& m, ProgramFn fn, const std::vector<std::string>& args) {
   } catch (const NumberOverflow& o) {
     m.con.beep();
     m.con.newline();
-    m.con.printLine("A number is too large for its field:" + realText(float(o.value)) + ".");
+    m.con.printLine("A number does not fit its field:" + realText(float(o.value)) + ".");
     return 1;
   }
 }

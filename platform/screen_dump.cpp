@@ -19,7 +19,9 @@ const uint8_t* activePage(const Memory& mem, const Bios& bios) {
 std::string rowGlyphs(const uint8_t* page, int r, bool trim) {
   int end = kCols;
   if (trim)
-    while (end > 0 && page[(r * kCols + end - 1) * 2] == ' ') --end;
+    // 00h shows as a blank too.
+    while (end > 0 && (page[(r * kCols + end - 1) * 2] == ' ' || page[(r * kCols + end - 1) * 2] == 0))
+      --end;
   std::string line;
   for (int c = 0; c < end; ++c) appendUtf8(line, cp437ToUnicode(page[(r * kCols + c) * 2]));
   return line;

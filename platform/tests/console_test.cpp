@@ -221,3 +221,16 @@ TEST(HostMain, AClosedStandardInputIsAnEndedInput) {
 }
 
 }  // namespace
+
+namespace {
+
+// The final screen drops trailing cells that show as blanks, 00h included.
+TEST(ScreenText, TrailingBlankCellsAreDropped) {
+  testkit::Board board;
+  testkit::Session s(board);
+  s.m().con.print(std::string("ab\0\0 ", 5));
+  const std::string text = testkit::screenText(s.m());
+  EXPECT_EQ(text.substr(0, text.find('\n')), "ab");
+}
+
+}  // namespace
