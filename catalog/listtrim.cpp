@@ -31,6 +31,14 @@ void StopTrim(pc::Machine& m, const std::string& reason) {
   OrderlyStop(m, reason + "  " + std::string(kProgram) + " terminated.");
 }
 
+void StopTrim(pc::Machine& m, PrintLine& out, const std::string& reason) {
+  m.con.beep();
+  PrintScrollLine(m, out, "");
+  PrintScrollLine(m, out, reason + "  " + std::string(kProgram) + " terminated.");
+  m.con.locate(out.row, 1);
+  m.exit(0);
+}
+
 }  // namespace korven::listtrim
 
 int run_listtrim(pc::Machine& m, const std::vector<std::string>& /*args*/) {

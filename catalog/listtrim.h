@@ -21,6 +21,9 @@ inline constexpr std::size_t kMaxNames = 1000;
 
 // Ends the run with the standard beep and reason at row 12.
 [[noreturn]] void StopTrim(pc::Machine& m, const std::string& reason);
+// The same once lines are being shown in the output window: the reason
+// follows them, after an empty line, so it never overprints a shown line.
+[[noreturn]] void StopTrim(pc::Machine& m, PrintLine& out, const std::string& reason);
 
 // The log of removed lines: the text's path + ".GON", or, when the text's
 // name has an extension of its own, that extension replaced by GON (a

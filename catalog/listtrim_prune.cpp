@@ -69,7 +69,8 @@ int PruneCatalog(pc::Machine& m, PrintLine& out, const std::string& catalogText,
       for (int number = 1; in.readLine(line); ++number) {
         const CatalogLineKind kind = ClassifyCatalogLineStrict(line);
         if (kind == CatalogLineKind::Empty)
-          StopTrim(m, "Line " + std::to_string(number) + " of " + catalogText + " is empty.");
+          StopTrim(m, out,
+                   "Line " + std::to_string(number) + " of " + catalogText + " is empty.");
         if (kind == CatalogLineKind::Entry)
           inRemovedBlock = listed.count(line.substr(0, kKeyLength)) != 0;
         if (!inRemovedBlock) {
@@ -86,7 +87,7 @@ int PruneCatalog(pc::Machine& m, PrintLine& out, const std::string& catalogText,
     log.close();
     kept.Commit();
   } catch (const pc::FileFault& fault) {
-    StopTrim(m, fault.message() + "  " + catalogText + " is unchanged.");
+    StopTrim(m, out, fault.message() + "  " + catalogText + " is unchanged.");
   }
   return removed;
 }

@@ -151,8 +151,27 @@ TEST(Listtrim, AnEmptyLineStopsWithTheTextUnchanged) {
   ASSERT_EQ(b.Run(), 0);
   EXPECT_EQ(b.board.read("DIRLIST"), text);
   EXPECT_EQ(b.Files(), (std::vector<std::string>{"DIRLIST", "MISSING.LST"}));
-  EXPECT_EQ(rowText(b.m(), 12), "Line 4 of C:\\DIRLIST is empty.  LISTTRIM terminated.");
+  // The stop follows the removed line shown before it.
+  EXPECT_EQ(rowText(b.m(), 15), "FOO      ZIP");
+  EXPECT_EQ(rowText(b.m(), 16), "");
+  EXPECT_EQ(rowText(b.m(), 17), "Line 4 of C:\\DIRLIST is empty.  LISTTRIM terminated.");
   EXPECT_EQ(b.m().speaker.log().size(), 1u);
+}
+
+// Once the removed lines have filled and scrolled the output window, the stop
+// still comes below the last of them and overprints none.
+TEST(Listtrim, AStopAfterAScrolledWindowOverprintsNoShownLine) {
+  ListtrimBoard b;
+  std::vector<std::string> lines = {kHeader[0], kHeader[1], "FOO      ZIP first line"};
+  for (int i = 0; i < 20; ++i) lines.push_back(" " + std::string(59, 'x') + " continuation");
+  lines.push_back("");
+  b.Text(lines);
+  b.List({"FOO      ZIP"});
+  ASSERT_EQ(b.Run(), 0);
+  for (int row = 12; row <= 21; ++row)
+    EXPECT_EQ(rowText(b.m(), row), " " + std::string(59, 'x') + " continuation") << row;
+  EXPECT_EQ(rowText(b.m(), 22), "");
+  EXPECT_EQ(rowText(b.m(), 23), "Line 24 of C:\\DIRLIST is empty.  LISTTRIM terminated.");
 }
 
 // A write that fails leaves the catalogue text whole and no partial file.
@@ -164,7 +183,8 @@ TEST(Listtrim, AFailedWriteLeavesTheTextWhole) {
     b.List({"FOO      ZIP"});
     ASSERT_EQ(b.Run("MISSING.LST{Enter}", failing), 0);
     EXPECT_EQ(b.board.read("DIRLIST"), text) << failing;
-    const std::string stop = testkit::cells(b.m(), 12, 1, 160);
+    // Below the removed line that was shown, after an empty line.
+    const std::string stop = testkit::cells(b.m(), 17, 1, 160);
     EXPECT_NE(stop.find("C:\\DIRLIST is unchanged.  LISTTRIM terminated."), std::string::npos)
         << stop;
     for (const std::string& name : b.Files())
