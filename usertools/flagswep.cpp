@@ -92,6 +92,13 @@ void RunPass(Sweep& sweep, pc::RecordFile& users, int64_t count, Mode mode) {
                                                   (set ? "SET " : "CLEARED "));
   const SectionSelection selected = SelectSections(reply);
   sweep.out.row = sweep.m.con.row();
+  // A reply typed on the window's last row leaves the cursor on row 25, below
+  // the window, where a name would stay behind when the window scrolls: the
+  // window scrolls first and the names start on its last row.
+  if (sweep.out.row > sweep.out.member.bottom) {
+    sweep.out.row = sweep.out.member.bottom;
+    sweep.Show("");
+  }
 
   const int64_t written = RewriteUsers(users, count, [&](UserRecord& user) {
     if (user.AccessLevel() == kSysopLevel) return false;

@@ -102,10 +102,13 @@ TEST_F(Flagswep, LaterPassesStartOnRow22AndScrollBelowTheTitle) {
   for (int i = 1; i <= 12; ++i) users.push_back({"USER " + std::to_string(i), 1});
   WriteUsers(Users(users));
   EXPECT_EQ(Run("S1{Enter}S2{Enter}Q"), 0);
-  // The second pass's reply ends on row 25, where its first name goes; the
-  // names after it scroll rows 2-24 only.
+  // The second pass's reply ends on row 24, the window's last row; its names
+  // scroll rows 2-24 only, and none is left behind on row 25.
   EXPECT_EQ(Row(1), std::string(35, ' ') + "FLAGSWEP");
-  EXPECT_EQ(Row(25), "USER 1");
+  EXPECT_EQ(Row(25), "");
+  EXPECT_EQ(Row(4), "Enter section number(s) to be SET 2");
+  EXPECT_EQ(Row(5), "USER 1");
+  EXPECT_EQ(Row(16), "USER 12");
   EXPECT_EQ(Row(19), "FLAGSWEP: 12 user records modified.");
   EXPECT_EQ(Row(22), "Set, Clear, or Quit ? Quit");
   for (auto& u : users) u.allowed = u.selected = {1, 2};
