@@ -153,6 +153,12 @@ struct Dos::Impl {
       const auto end = std::min(name.find_first_of("\\/", start), name.size());
       if (end > start) {
         std::string part(name.substr(start, end - start));
+        // Only "." and ".." name directories by dots alone; "..." is no
+        // name in DOS, and must not become ".." once its last dot goes.
+        if (part != "." && part != ".." && part.find_first_not_of('.') == std::string::npos) {
+          n.error = doserr::PathNotFound;
+          return n;
+        }
         // "USERS." is USERS with an empty extension, as DOS reads it.
         if (part.size() > 1 && part.back() == '.' && part != "..") part.pop_back();
         n.parts.push_back(std::move(part));
@@ -448,7 +454,9 @@ int Dos::findFirst(std::string_view mask, uint8_t attributes, Search& search) co
   std::map<std::string, std::string> spellings;  // upper-case name -> the entry that a name finds
   while (const dirent* e = ::readdir(d)) {
     const std::string name = e->d_name;
-    if (!isValidShortName(name)) continue;
+    // A file named like a device cannot be reached by its name: opening the
+    // name opens the device, so no search offers it.
+    if (!isValidShortName(name) || deviceNamed(name) != Device::None) continue;
     const std::string key = upperCase(name);
     auto [it, fresh] = spellings.emplace(key, name);
     if (!fresh && it->second != key && (name == key || name < it->second)) it->second = name;

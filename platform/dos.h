@@ -124,7 +124,7 @@ class Dos {
 
   // Directory search with wildcards (8.3 matching) and an attribute mask:
   // 0 = plain files (read-only and archive included). Names are shown upper
-  // case; only names that are valid 8.3 names are listed.
+  // case; only names that are valid 8.3 names, and no device's, are listed.
   int findFirst(std::string_view mask, uint8_t attributes, Search& search) const;
   int findNext(Search& search) const;
 

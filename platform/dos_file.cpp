@@ -10,9 +10,16 @@ namespace pc {
 
 namespace {
 
-// Share modes are locks on one byte far beyond any data, so they never
-// stand in the way of reads, writes or locks on the records themselves.
+// Share modes are locks on bytes far beyond any data, so they never stand in
+// the way of reads, writes or locks on the records themselves. Every open
+// read-locks the share byte, a deny-all open write-locks it. An open with
+// write access read-locks the whole deny-write range, and an open that denies
+// writing write-locks one free byte of it: openers that deny writing then
+// coexist with each other and with readers, and exclude every writer, both
+// ways round, as DOS's sharing rules have it.
 constexpr off_t ShareLockOffset = 0x7FFFFFFFFFFFFF00;
+constexpr off_t DenyWriteOffset = ShareLockOffset + 1;
+constexpr int DenyWriteSlots = 64;
 
 class DiskFile final : public DosFile {
  public:
@@ -135,16 +142,33 @@ class DeviceFile final : public DosFile {
   std::function<void(const std::string&)> sink_;
 };
 
-// False only when another open holds a conflicting lock.
-bool takeShareLock(int fd, short type) {
+enum class Lock { Taken, Busy, Unsupported };
+
+Lock takeLock(int fd, short type, off_t start, off_t length) {
   struct flock fl {};
   fl.l_type = type;
   fl.l_whence = SEEK_SET;
-  fl.l_start = ShareLockOffset;
-  fl.l_len = 1;
-  if (::fcntl(fd, F_OFD_SETLK, &fl) == 0) return true;
+  fl.l_start = start;
+  fl.l_len = length;
+  if (::fcntl(fd, F_OFD_SETLK, &fl) == 0) return Lock::Taken;
   // A file system without locks works as DOS did without its sharing module.
-  return errno != EAGAIN && errno != EACCES;
+  return errno == EAGAIN || errno == EACCES ? Lock::Busy : Lock::Unsupported;
+}
+
+// False only when another open holds a conflicting lock. A read lock needs a
+// descriptor open for reading and a write lock one open for writing; a lock
+// that the descriptor cannot take is left out (a read-only file, which no
+// writer can open anyway, or a write-only one).
+bool takeShareLocks(int fd, bool canRead, bool canWrite, Share share, bool writes) {
+  if (share == Share::Exclusive && canWrite)
+    return takeLock(fd, F_WRLCK, ShareLockOffset, 1) != Lock::Busy;
+  if (!canRead) return true;
+  if (takeLock(fd, F_RDLCK, ShareLockOffset, 1) == Lock::Busy) return false;
+  if (writes && takeLock(fd, F_RDLCK, DenyWriteOffset, DenyWriteSlots) == Lock::Busy) return false;
+  if (share != Share::DenyWrite || !canWrite) return true;
+  for (int slot = 0; slot < DenyWriteSlots; ++slot)
+    if (takeLock(fd, F_WRLCK, DenyWriteOffset + slot, 1) != Lock::Busy) return true;
+  return false;  // a writer holds the range, or every slot is taken
 }
 
 }  // namespace
@@ -209,18 +233,21 @@ std::unique_ptr<DosFile> openDiskFile(const std::string& path, int flags, Access
   // The read-only attribute is the owner's write bit; it holds for root too.
   if (access != Access::Read && !(st.st_mode & S_IWUSR)) return fail(doserr::AccessDenied);
 
-  short type = share == Share::Exclusive ? F_WRLCK : F_RDLCK;
+  const int mode = flags & O_ACCMODE;
+  bool canRead = mode != O_WRONLY, canWrite = mode != O_RDONLY;
+  const bool needRead = share != Share::Exclusive, needWrite = share != Share::Shared;
   int lockOn = fd;
-  if (type == F_WRLCK && (flags & O_ACCMODE) == O_RDONLY) {
-    // A write lock needs a descriptor open for writing; where none can be
-    // had, the read lock still keeps out every writer that locks.
+  if ((needRead && !canRead) || (needWrite && !canWrite)) {
+    // The locks go on a descriptor of their own that can take them all;
+    // where none can be had, those the file's own descriptor can take.
     lockFd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-    if (lockFd >= 0)
+    if (lockFd >= 0) {
       lockOn = lockFd;
-    else
-      type = F_RDLCK;
+      canRead = canWrite = true;
+    }
   }
-  if (!takeShareLock(lockOn, type)) return fail(doserr::AccessDenied);
+  if (!takeShareLocks(lockOn, canRead, canWrite, share, access != Access::Read))
+    return fail(doserr::AccessDenied);
   if (truncate && ::ftruncate(fd, 0) != 0) return fail(dosErrorOf(errno));
   error = 0;
   return std::make_unique<DiskFile>(fd, lockFd, path, access, std::move(faults));

@@ -94,6 +94,41 @@ TEST_F(DosTest, OverlongOrNulNamesAreRefusedNotCut) {
   EXPECT_EQ(e, doserr::PathNotFound);
 }
 
+// Names as a board's files could carry them: none reaches past its drive's
+// root, and none becomes anything but the one file it spells.
+TEST_F(DosTest, HostileNamesStayInsideTheirDrive) {
+  c.write("SUB/INNER", "");
+  c.write("USERS", "");
+  dos.changeDir("SUB");
+  for (const char* name : {"..\\..\\etc\\passwd", "..\\..", "\\..\\USERS", "C:..\\..\\X",
+                           "../../X", "D:\\..\\X", ".\\..\\..\\..\\X", "...\\USERS", "INNER\\...",
+                           "....\\X", "\\SUB\\...\\USERS"}) {
+    EXPECT_EQ(dos.resolve(name).error, doserr::PathNotFound) << name;
+    int e = 0;
+    EXPECT_FALSE(dos.create(name, Share::Shared, e)) << name;
+    EXPECT_EQ(dos.changeDir(name), doserr::PathNotFound) << name;
+    pc::Search s;
+    EXPECT_EQ(dos.findFirst(std::string(name) + "\\*.*", 0, s), doserr::PathNotFound) << name;
+  }
+  EXPECT_EQ(dos.currentDir(), "SUB");
+
+  // Shell characters are only characters of the file's name.
+  const std::string odd = "$(touch PWNED);`id`|x>y&.T*";
+  int e = 0;
+  EXPECT_FALSE(dos.create(odd, Share::Shared, e));  // a wildcard is no name to create
+  const std::string shell = "$(touch PWNED);`id`|x>y&.TXT";
+  ASSERT_TRUE(dos.create(shell, Share::Shared, e));
+  EXPECT_TRUE(c.exists("SUB/" + shell));
+  EXPECT_FALSE(c.exists("PWNED"));
+  EXPECT_FALSE(c.exists("SUB/PWNED"));
+
+  // A name too long for DOS is refused whole, never cut to one that fits.
+  const std::string longName(200, 'A');
+  EXPECT_FALSE(dos.create(longName, Share::Shared, e));
+  EXPECT_FALSE(dos.create(std::string(79, 'B') + "\\..\\USERS", Share::Shared, e));
+  EXPECT_EQ(find("*.*"), std::vector<std::string>{"INNER"});
+}
+
 TEST_F(DosTest, DeviceNamesComeBeforeFilesInAnyExistingDirectory) {
   c.write("NUL", "a file that DOS could never reach");
   c.mkdir("SUB");
@@ -264,6 +299,14 @@ TEST_F(DosTest, ShareModesExcludeOtherOpensAsDosWould) {
       {Share::Exclusive, Access::ReadWrite, Share::DenyWrite, Access::Read, true},
       {Share::Shared, Access::Read, Share::Exclusive, Access::ReadWrite, true},
       {Share::Exclusive, Access::Write, Share::Exclusive, Access::Read, true},
+      {Share::Shared, Access::Write, Share::Exclusive, Access::Read, true},  // a write-only open too
+      // Denying writes keeps out every writer and is refused where one is.
+      {Share::DenyWrite, Access::Read, Share::Shared, Access::ReadWrite, true},
+      {Share::DenyWrite, Access::Read, Share::Shared, Access::Write, true},
+      {Share::Shared, Access::ReadWrite, Share::DenyWrite, Access::Read, true},
+      {Share::Shared, Access::Read, Share::DenyWrite, Access::Read, false},
+      {Share::DenyWrite, Access::ReadWrite, Share::DenyWrite, Access::Read, true},
+      {Share::DenyWrite, Access::ReadWrite, Share::Shared, Access::Read, false},
   };
   for (const auto& k : cases) {
     Dos other(options());
@@ -275,10 +318,19 @@ TEST_F(DosTest, ShareModesExcludeOtherOpensAsDosWould) {
     EXPECT_EQ(e2, k.refused ? doserr::AccessDenied : 0);
   }
   // Closing releases the file.
-  Dos other(options());
+  Dos other(options()), third(options());
   int e = 0;
   { auto held = dos.open("USERS", Access::Read, Share::Exclusive, e); }
   EXPECT_TRUE(other.open("USERS", Access::Read, Share::Exclusive, e));
+  {
+    auto copying = dos.open("USERS", Access::Read, Share::DenyWrite, e);
+    auto alsoCopying = other.open("USERS", Access::Read, Share::DenyWrite, e);
+    ASSERT_TRUE(copying && alsoCopying);
+    EXPECT_FALSE(third.open("USERS", Access::ReadWrite, Share::Shared, e));
+    copying.reset();
+    EXPECT_FALSE(third.open("USERS", Access::ReadWrite, Share::Shared, e));
+  }
+  EXPECT_TRUE(third.open("USERS", Access::ReadWrite, Share::Shared, e));
 }
 
 TEST_F(DosTest, CreateOverAFileHeldByAnotherProgramLeavesItWhole) {
@@ -356,6 +408,8 @@ TEST_F(DosTest, DirectorySearchMatchesAsDosDid) {
   c.write("README.TEXT", "");        // no 8.3 name: never listed
   c.write("long_filename.txt", "");
   c.write(".profile", "");
+  c.write("nul.txt", "");  // its name opens the device
+  c.write("CON", "");
   c.write("SUB/INNER.DAT", "");
   c.mkdir("SUB/DEEP");
   using V = std::vector<std::string>;
