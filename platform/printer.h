@@ -1,9 +1,10 @@
 #pragma once
 // The printer. Output goes to the file that KORVEN_PRINTER names (appended),
 // or through a pipe to the program that "|command args" names (run with an
-// argument vector, never a shell); by default to LPT1.TXT in the current
-// directory.
-#include <cstdio>
+// argument vector, never a shell, and found on PATH as the command
+// interpreter finds programs); by default to LPT1.TXT in the current
+// directory. A printer that cannot be reached, or whose program has gone,
+// takes no more output and never stops the program.
 #include <string>
 
 namespace pc {
@@ -25,8 +26,9 @@ class Printer {
 
  private:
   bool open();
+  bool openPipe();
   std::string setting_, defaultFile_;
-  FILE* out_ = nullptr;
+  int out_ = -1;
   int pipePid_ = -1;
   bool failed_ = false;
 };

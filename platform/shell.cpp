@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
 #include "platform/dos.h"
 #include "platform/dos_names.h"
@@ -48,6 +49,23 @@ std::vector<char*> pointersTo(std::vector<std::string>& strings) {
   for (auto& s : strings) out.push_back(s.data());
   out.push_back(nullptr);
   return out;
+}
+
+// The first PATH directory holding one of the names (in their order) as a
+// program. Relative entries (an empty one included) would mean the current
+// directory, so they are passed over.
+std::string searchPath(std::initializer_list<std::string> names) {
+  const char* path = std::getenv("PATH");
+  std::string_view dirs = path ? path : "";
+  while (!dirs.empty()) {
+    const auto colon = dirs.find(':');
+    const std::string dir(dirs.substr(0, colon));
+    dirs = colon == std::string_view::npos ? std::string_view{} : dirs.substr(colon + 1);
+    if (dir.empty() || dir[0] != '/') continue;
+    for (const std::string& n : names)
+      if (!n.empty() && isProgramFile(dir + "/" + n)) return dir + "/" + n;
+  }
+  return "";
 }
 
 }  // namespace
@@ -94,18 +112,12 @@ std::string Shell::locate(const std::string& program) const {
   if (up.size() > 4 && (up.ends_with(".COM") || up.ends_with(".EXE"))) name.resize(name.size() - 4);
   const std::string lower = lowerCase(name);
   if (!binDir_.empty() && isProgramFile(binDir_ + "/" + lower)) return binDir_ + "/" + lower;
-  const char* path = std::getenv("PATH");
-  std::string_view dirs = path ? path : "";
-  while (!dirs.empty()) {
-    const auto colon = dirs.find(':');
-    const std::string dir(dirs.substr(0, colon));
-    dirs = colon == std::string_view::npos ? std::string_view{} : dirs.substr(colon + 1);
-    // Relative entries (an empty one included) would mean the current directory.
-    if (dir.empty() || dir[0] != '/') continue;
-    for (const std::string& n : {lower, name})
-      if (isProgramFile(dir + "/" + n)) return dir + "/" + n;
-  }
-  return "";
+  return searchPath({lower, name});
+}
+
+std::string findOnPath(const std::string& name) {
+  if (name.find('/') != std::string::npos) return "";
+  return searchPath({name});
 }
 
 bool Shell::run(std::string_view commandLine, int& status) {

@@ -56,4 +56,9 @@ class Shell {
 // the running executable.
 std::string defaultSuiteBinDir();
 
+// The executable file a bare program name names on PATH, or "". Only
+// absolute PATH entries count: an empty or relative one would be the
+// current directory, where a board's own files lie.
+std::string findOnPath(const std::string& name);
+
 }  // namespace pc
