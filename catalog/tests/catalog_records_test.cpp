@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "lib/strings.h"
@@ -170,6 +171,59 @@ TEST(FileHistRecord, DownloadCountIsBiased) {
   EXPECT_THROW(r.SetDownloads(65536), std::out_of_range);
   EXPECT_THROW(r.SetDownloads(-1), std::out_of_range);
   EXPECT_THROW(r.SetLastDownload("\x5C\x0C"), std::invalid_argument);
+}
+
+// Every setter of the catalogue records, each applied alone to a record of
+// bytes that no field would hold: it writes the bytes given here at its
+// offset and leaves every other byte as it was read.
+TEST(CatalogRecords, EachSetterWritesOnlyItsField) {
+  struct Case {
+    const char* field;
+    std::size_t length, offset;
+    std::string bytes;
+    std::function<std::string(const std::string&)> apply;
+  };
+  const Case cases[] = {
+      {"DirIndexRecord FileName", 18, 0, "AB          ",
+       [](const std::string& b) { DirIndexRecord r(b); r.SetFileName("AB"); return r.Bytes(); }},
+      {"DirIndexRecord FirstRec", 18, 12, Word(0x34, 0x12),
+       [](const std::string& b) { DirIndexRecord r(b); r.SetFirstRec(0x1234); return r.Bytes(); }},
+      {"DirIndexRecord ExtraLines", 18, 14, Word(0xFE, 0xFF),
+       [](const std::string& b) { DirIndexRecord r(b); r.SetExtraLines(-2); return r.Bytes(); }},
+      {"DirIndexRecord Category", 18, 16, "U ",
+       [](const std::string& b) { DirIndexRecord r(b); r.SetCategory("U"); return r.Bytes(); }},
+      {"DirSortRecord FileName", 24, 0, "FOO      ZIP",
+       [](const std::string& b) { DirSortRecord r(b); r.SetFileName("FOO      ZIPX"); return r.Bytes(); }},
+      {"DirSortRecord Category", 24, 16, "UT",
+       [](const std::string& b) { DirSortRecord r(b); r.SetCategory("UT"); return r.Bytes(); }},
+      {"DirSortRecord DateKey", 24, 18, "92    ",
+       [](const std::string& b) { DirSortRecord r(b); r.SetDateKey("92"); return r.Bytes(); }},
+      {"LetterRange Letter", 5, 0, "Q",
+       [](const std::string& b) { LetterRange r(b); r.SetLetter("QR"); return r.Bytes(); }},
+      {"LetterRange FirstIndex", 5, 1, Word(0x02, 0x01),
+       [](const std::string& b) { LetterRange r(b); r.SetFirstIndex(0x0102); return r.Bytes(); }},
+      {"LetterRange LastIndex", 5, 3, Word(0xFF, 0x7F),
+       [](const std::string& b) { LetterRange r(b); r.SetLastIndex(32767); return r.Bytes(); }},
+      {"CategoryRange Category", 6, 0, "GA",
+       [](const std::string& b) { CategoryRange r(b); r.SetCategory("GA"); return r.Bytes(); }},
+      {"CategoryRange FirstIndex", 6, 2, Word(0x01, 0x00),
+       [](const std::string& b) { CategoryRange r(b); r.SetFirstIndex(1); return r.Bytes(); }},
+      {"CategoryRange LastIndex", 6, 4, Word(0x00, 0x80),
+       [](const std::string& b) { CategoryRange r(b); r.SetLastIndex(-32768); return r.Bytes(); }},
+      {"FileHistRecord FileName", 17, 0, "README      ",
+       [](const std::string& b) { FileHistRecord r(b); r.SetFileName("README"); return r.Bytes(); }},
+      {"FileHistRecord Downloads", 17, 12, Word(0x02, 0x80),
+       [](const std::string& b) { FileHistRecord r(b); r.SetDownloads(2); return r.Bytes(); }},
+      {"FileHistRecord LastDownload", 17, 14, "\x5D\x01\x02",
+       [](const std::string& b) { FileHistRecord r(b); r.SetLastDownload("\x5D\x01\x02"); return r.Bytes(); }},
+  };
+  for (const Case& c : cases) {
+    std::string before(c.length, '\0');
+    for (std::size_t i = 0; i < c.length; ++i) before[i] = static_cast<char>(0xA0 + i);
+    std::string expected = before;
+    expected.replace(c.offset, c.bytes.size(), c.bytes);
+    EXPECT_EQ(c.apply(before), expected) << c.field;
+  }
 }
 
 TEST(FoundNameRecord, LayoutIsTheLineCutOrPaddedTo12) {

@@ -30,4 +30,18 @@ TEST(HelpIndexRecord, FieldsAtTheirOffsets) {
   EXPECT_EQ(w.Bytes(), std::string("ABCDEFGHIJKLMNOPQRST\x05\x00\xFE\xFF", 24));
 }
 
+TEST(HelpIndexRecord, EachSetterWritesOnlyItsField) {
+  std::string before(24, '\0');
+  for (std::size_t i = 0; i < before.size(); ++i) before[i] = static_cast<char>(0xB0 + i);
+  korven::HelpIndexRecord key(before);
+  key.SetTopicKey("ABOUT");
+  EXPECT_EQ(key.Bytes(), "ABOUT" + std::string(15, ' ') + before.substr(20));
+  korven::HelpIndexRecord first(before);
+  first.SetFirstLine(0x0102);
+  EXPECT_EQ(first.Bytes(), before.substr(0, 20) + "\x02\x01" + before.substr(22));
+  korven::HelpIndexRecord last(before);
+  last.SetLastLine(3);
+  EXPECT_EQ(last.Bytes(), before.substr(0, 22) + std::string("\x03\x00", 2));
+}
+
 }  // namespace

@@ -20,6 +20,19 @@ TEST(UserIndexEntry, Layout) {
   EXPECT_EQ(UserIndexEntry::kLength, 33u);
 }
 
+// Each setter writes its own bytes and leaves the rest of an index entry as
+// it was read.
+TEST(UserIndexEntry, EachSetterWritesOnlyItsField) {
+  std::string before(33, '\0');
+  for (std::size_t i = 0; i < before.size(); ++i) before[i] = static_cast<char>(0xC0 + i);
+  UserIndexEntry name(before);
+  name.SetIndexName("SMITH");
+  EXPECT_EQ(name.Bytes(), "SMITH" + std::string(26, ' ') + before.substr(31));
+  UserIndexEntry number(before);
+  number.SetRecordNumber(-2);
+  EXPECT_EQ(number.Bytes(), before.substr(0, 31) + std::string("\xFE\xFF", 2));
+}
+
 TEST(SectionAccessRecord, ZeroMaskIsNotConfigured) {
   EXPECT_FALSE(SectionAccessRecord().IsConfigured());
   std::string mask(32, '\0');
@@ -27,6 +40,11 @@ TEST(SectionAccessRecord, ZeroMaskIsNotConfigured) {
   const SectionAccessRecord r(mask);
   EXPECT_TRUE(r.IsConfigured());
   EXPECT_EQ(r.Mask(), mask);
+
+  // A shorter mask is padded with clear bits, not blanks.
+  SectionAccessRecord w(std::string(32, '\xFF'));
+  w.SetMask("\x01");
+  EXPECT_EQ(w.Bytes(), "\x01" + std::string(31, '\0'));
 }
 
 TEST(OptionFlagNames, DefaultsByRange) {

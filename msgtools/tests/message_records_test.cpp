@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 namespace korven {
@@ -66,6 +67,56 @@ TEST(MessageHeader, LayoutPinnedByHandAndHostBytesSurvive) {
                                Name31("SYSOP") + HostBytes(37, 3) + Int32Bytes(0, 0, 0, 0) +
                                "\x00"s + changedReplies;
   EXPECT_EQ(h.Bytes(), expected);
+}
+
+// Every setter of the message-base records, each applied alone to a record
+// of the host's bytes: it writes the bytes given here at its offset and
+// nothing else, so the host's bytes and the neighbouring fields survive.
+TEST(MessageRecords, EachSetterWritesOnlyItsField) {
+  struct Case {
+    const char* field;
+    std::size_t length, offset;
+    std::string bytes;
+    std::function<std::string(const std::string&)> apply;
+  };
+  const Case cases[] = {
+      {"MsgNumber", 165, 0, Int32Bytes(0x01, 0x02, 0x03, 0x04),
+       [](const std::string& b) { MessageHeader h(b); h.SetMsgNumber(0x04030201); return h.Bytes(); }},
+      {"Section", 165, 18, "\x07",
+       [](const std::string& b) { MessageHeader h(b); h.SetSection(7); return h.Bytes(); }},
+      {"HeaderName1", 165, 21, Name31("JOHN SMITH"),
+       [](const std::string& b) { MessageHeader h(b); h.SetHeaderName1("JOHN SMITH"); return h.Bytes(); }},
+      {"HeaderName2", 165, 52, Name31("ALL"),
+       [](const std::string& b) { MessageHeader h(b); h.SetHeaderName2("ALL"); return h.Bytes(); }},
+      {"ReplyTo", 165, 120, Int32Bytes(0, 0, 0, 0),
+       [](const std::string& b) { MessageHeader h(b); h.SetReplyTo(0); return h.Bytes(); }},
+      {"ReplyCount", 165, 124, "\x02",
+       [](const std::string& b) { MessageHeader h(b); h.SetReplyCount(2); return h.Bytes(); }},
+      {"ReplyList 1", 165, 125, Int32Bytes(0x10, 0, 0, 0),
+       [](const std::string& b) { MessageHeader h(b); h.SetReplyEntry(1, 16); return h.Bytes(); }},
+      {"ReplyList 10", 165, 161, Int32Bytes(0xFF, 0xFF, 0xFF, 0xFF),
+       [](const std::string& b) { MessageHeader h(b); h.SetReplyEntry(10, -1); return h.Bytes(); }},
+      {"CallerCount", 128, 31, Int32Bytes(0x39, 0x30, 0, 0),
+       [](const std::string& b) { MsgBaseHeader h(b); h.SetCallerCount(12345); return h.Bytes(); }},
+      {"SysopHMP", 128, 35, Int32Bytes(0x2A, 0, 0, 0),
+       [](const std::string& b) { MsgBaseHeader h(b); h.SetSysopHMP(42); return h.Bytes(); }},
+      {"FormatVersion", 128, 122, Int16Bytes(0x00, 0x02),
+       [](const std::string& b) { MsgBaseHeader h(b); h.SetFormatVersion(512); return h.Bytes(); }},
+      {"MsgNumberIndex", 4, 0, Int32Bytes(0x87, 0xD6, 0x12, 0x00),
+       [](const std::string& b) { MsgNumberIndex x(b); x.SetMsgNumber(1234567); return x.Bytes(); }},
+      {"BaseDir", 560, 0, "C:\\B\\" + std::string(517, '\0'),
+       [](const std::string& b) { PktTidyEntry e(b); e.SetBaseDir("C:\\B\\"); return e.Bytes(); }},
+      {"NewHMP", 560, 522, Int32Bytes(0x09, 0, 0, 0),
+       [](const std::string& b) { PktTidyEntry e(b); e.SetNewHMP(9); return e.Bytes(); }},
+      {"UserRecNo", 560, 526, Int16Bytes(0xFF, 0xFF),
+       [](const std::string& b) { PktTidyEntry e(b); e.SetUserRecNo(-1); return e.Bytes(); }},
+  };
+  for (const Case& c : cases) {
+    const std::string before = HostBytes(c.length, 11);
+    std::string expected = before;
+    expected.replace(c.offset, c.bytes.size(), c.bytes);
+    EXPECT_EQ(c.apply(before), expected) << c.field;
+  }
 }
 
 TEST(MessageHeader, ReplyListReadsOnlyTheUsedSlots) {

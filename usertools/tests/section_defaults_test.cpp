@@ -20,5 +20,16 @@ TEST(SectionDefaults, AllowedThenSelectedMasksOf32Bytes) {
   EXPECT_EQ(w.Bytes(), bytes);
 }
 
+TEST(SectionDefaults, EachSetterWritesOnlyItsMask) {
+  const std::string before = std::string(32, '\x11') + std::string(32, '\x22');
+  const std::string mask = "\x05" + std::string(30, '\0') + "\x40";
+  SectionDefaults allowed(before);
+  allowed.SetAllowedSections(mask);
+  EXPECT_EQ(allowed.Bytes(), mask + before.substr(32));
+  SectionDefaults selected(before);
+  selected.SetSelectedSections("\x03");  // a short mask is padded with clear bits
+  EXPECT_EQ(selected.Bytes(), before.substr(0, 32) + "\x03" + std::string(31, '\0'));
+}
+
 }  // namespace
 }  // namespace korven
