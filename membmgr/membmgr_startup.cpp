@@ -25,7 +25,6 @@ namespace korven {
 namespace {
 
 constexpr int kSectionLineLength = 80;
-constexpr int kVersionOffset = 445;
 constexpr const char* kUndefinedSection = "(Undefined)  ";
 
 // The lines of KORVEN.CFG that MEMBMGR keeps, as each is read.
@@ -83,7 +82,8 @@ void CreateFirstUser(pc::Machine& m, const MembmgrState& s) {
 }
 
 void TestVersion(pc::Machine& m, const MembmgrState& s) {
-  const auto word = FirstRecordWord(m, s.UsersFile(), kUserRecordLength, kVersionOffset);
+  const auto word = FirstRecordWord(m, s.UsersFile(), kUserRecordLength,
+                                    int(UserRecord::kFormatVersionOffset));
   if (!word || *word == kUserFormatVersion) return;
   m.con.beep();
   m.con.locate(12, 1);

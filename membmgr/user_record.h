@@ -101,8 +101,10 @@ class UserRecord : public FixedRecord<512> {
   void SetMinutesBanked(uint8_t v) { setU8(438, v); }
   std::string UserReserved1() const { return raw(439, 6); }
   void SetUserReserved1(std::string_view v) { setRaw(439, 6, v); }
-  int16_t FormatVersion() const { return i16(445); }
-  void SetFormatVersion(int16_t v) { setI16(445, v); }
+  // The start-up's version test reads this word alone, before any record.
+  static constexpr std::size_t kFormatVersionOffset = 445;
+  int16_t FormatVersion() const { return i16(kFormatVersionOffset); }
+  void SetFormatVersion(int16_t v) { setI16(kFormatVersionOffset, v); }
   // 0 = use the configuration's level.
   int16_t WarningLevel() const { return i16(447); }
   void SetWarningLevel(int16_t v) { setI16(447, v); }

@@ -65,8 +65,10 @@ class MsgBaseHeader : public FixedRecord<128> {
   int32_t CallerCount() const { return i32(31); }
   void SetCallerCount(int32_t v) { setI32(31, v); }
   // The system operator's own high message pointer.
-  int32_t SysopHMP() const { return i32(35); }
-  void SetSysopHMP(int32_t v) { setI32(35, v); }
+  // PKTTIDY writes these four bytes alone while the host may hold the file.
+  static constexpr std::size_t kSysopHMPOffset = 35;
+  int32_t SysopHMP() const { return i32(kSysopHMPOffset); }
+  void SetSysopHMP(int32_t v) { setI32(kSysopHMPOffset, v); }
   int16_t FormatVersion() const { return i16(122); }
   void SetFormatVersion(int16_t v) { setI16(122, v); }
 };

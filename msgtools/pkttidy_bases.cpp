@@ -10,7 +10,7 @@ namespace korven {
 
 namespace {
 
-constexpr int64_t kSysopHmpOffset = 35;  // SysopHMP within the base header
+constexpr int64_t kSysopHmpOffset = MsgBaseHeader::kSysopHMPOffset;
 // The host's name of the user file: USERS with an empty extension.
 constexpr std::string_view kUsersName = "USERS.";
 constexpr int16_t kNoUserRecord = -1;
