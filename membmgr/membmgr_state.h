@@ -19,6 +19,7 @@
 
 #include "membmgr/user_names.h"
 #include "membmgr/user_rating.h"
+#include "membmgr/user_record.h"
 
 namespace pc {
 class Machine;
@@ -27,7 +28,7 @@ class Machine;
 namespace korven {
 
 inline constexpr int kSectionCount = 255;
-inline constexpr int kUserRecordLength = 512;
+inline constexpr int kUserRecordLength = int(UserRecord::kLength);
 inline constexpr int kUserIndexLength = 33;
 
 // The four lock-key states as GetLockKeys gives them (-1 on, 0 off).
