@@ -25,10 +25,17 @@ ChartColours ReadColours(pc::Machine& m) {
   return {cfg.Integer(kTextFgLine), cfg.Integer(kTextBgLine)};
 }
 
+// The graphics screen shows no text cursor; the text mode has it again.
+void GraphicsMode(pc::Machine& m, pc::Graphics& g, const ChartColours& c) {
+  g.enter(c.fg, c.bg);
+  m.con.showCursor(false);
+}
+
 void TextMode(pc::Machine& m, const ChartColours& c, bool border) {
   m.con.color(c.fg, c.bg);
   if (border) m.con.border(c.bg);
   m.con.cls();
+  m.con.showCursor(true);
 }
 
 // The graphics screen for the run. Any way out that has not left it already
@@ -88,7 +95,7 @@ void Run(pc::Machine& m, const std::vector<std::string>& args) {
 
   Screen screen(m);
   pc::Graphics& g = screen.g;
-  g.enter(colours.fg, colours.bg);
+  GraphicsMode(m, g, colours);
   DrawFrame(g);
   Samples samples;
   {

@@ -215,6 +215,31 @@ TEST(LoadplotRun, NineSamplesWithoutConfiguration) {
   EXPECT_EQ(p.m().con.borderColor(), 1);
 }
 
+// The graphics screen has no text cursor: none shows over the chart's labels
+// while it waits for its key, and the text mode has it again.
+TEST(LoadplotRun, NoTextCursorWhileTheChartWaits) {
+  struct WatchingKeys : pc::KeySource {
+    pc::Machine* m = nullptr;
+    std::optional<bool> hiddenAtTheKey;
+    std::optional<pc::Key> next(bool) override {
+      if (hiddenAtTheKey) return std::nullopt;
+      hiddenAtTheKey = m->bios.cursorHidden();
+      return pc::charKey('x');
+    }
+  };
+  PlotBoard p;
+  p.board.write("USERGRAF.DAT", kNine);
+  p.session = std::make_unique<testkit::Session>(p.board, "");
+  auto keys = std::make_unique<WatchingKeys>();
+  WatchingKeys& watch = *keys;
+  watch.m = &p.m();
+  p.m().setKeys(std::move(keys));
+  ASSERT_EQ(p.session->run(run_loadplot, {}), 0);
+  ASSERT_TRUE(watch.hiddenAtTheKey.has_value());
+  EXPECT_TRUE(*watch.hiddenAtTheKey);
+  EXPECT_FALSE(p.m().bios.cursorHidden());
+}
+
 TEST(LoadplotRun, EachAverageNeedsMoreSamplesThanItsThreshold) {
   struct Case {
     int n;
