@@ -11,6 +11,7 @@
 #undef lines
 #undef columns
 
+#include <cctype>
 #include <cstdlib>
 
 namespace pc {
@@ -19,10 +20,28 @@ namespace {
 // PC colour number (blue = 1, red = 4) to the ANSI one (red = 1, blue = 4).
 constexpr int kPcToAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
+// Padding ("$<5>", "$<2*/>") is a delay for tputs to make on a slow line, not
+// text: written as it stands it would show on the screen. A terminal
+// emulator needs no delay, so it is dropped.
+std::string withoutPadding(std::string s) {
+  for (std::size_t at = s.find("$<"); at != std::string::npos; at = s.find("$<", at)) {
+    std::size_t end = at + 2;
+    while (end < s.size() && (std::isdigit(uint8_t(s[end])) || s[end] == '.' || s[end] == '*' ||
+                              s[end] == '/'))
+      ++end;
+    if (end < s.size() && s[end] == '>' && end > at + 2) {
+      s.erase(at, end + 1 - at);
+    } else {
+      at += 2;
+    }
+  }
+  return s;
+}
+
 std::string cap(const char* name) {
   const char* s = tigetstr(name);
   if (s == nullptr || s == reinterpret_cast<const char*>(-1)) return {};
-  return s;
+  return withoutPadding(s);
 }
 
 const struct {

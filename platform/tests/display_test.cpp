@@ -294,6 +294,25 @@ TEST_F(DisplayTerminal, DrawsGlyphsInRawModeAndRestoresTheModes) {
   EXPECT_EQ(s.clears, 1);
 }
 
+// Descriptions of slow terminals ask for padding ("$<5>" after a cursor move):
+// a delay, never text on the screen.
+TEST_F(DisplayTerminal, PaddingOfTheDescriptionIsNeverWritten) {
+  setenv("TERM", "vt100", 1);
+  Pty pty(80, 25);
+  ASSERT_TRUE(pty.ok);
+  pty.startReading();
+  std::string error;
+  Terminal t = openTerminalOn(pty.slave, pty.slave, mem, bios, error);
+  if (!t.display) GTEST_SKIP() << "no vt100 description here: " << error;
+  for (int c = 0; c < 80; ++c) poke(3, c, 'A', uint8_t(c));
+  bios.setCursorPos(0, 10, 10);
+  t.display->refresh(true);
+  t.display->finish();
+  pty.stopReading();
+  const std::string out = pty.output();
+  EXPECT_EQ(out.find("$<"), std::string::npos) << out;
+}
+
 TEST_F(DisplayTerminal, RefusesATerminalSmallerThan80By25) {
   const struct {
     int cols, rows;
