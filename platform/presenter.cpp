@@ -28,6 +28,7 @@ void Presenter::forgetState() {
   attr_ = -1;
   row_ = col_ = -1;
   cursorShown_ = -1;
+  cursorBlock_ = -1;
 }
 
 std::string Presenter::draw(const Frame& frame, bool blinkOff) {
@@ -72,6 +73,10 @@ std::string Presenter::draw(const Frame& frame, bool blinkOff) {
       out += caps_.move(r, c);
       row_ = r;
       col_ = c;
+    }
+    if (!caps_.blockCursor.empty() && cursorBlock_ != int(frame.blockCursor)) {
+      out += frame.blockCursor ? caps_.blockCursor : caps_.underlineCursor;
+      cursorBlock_ = int(frame.blockCursor);
     }
     if (cursorShown_ != 1) out += caps_.showCursor;
     cursorShown_ = 1;

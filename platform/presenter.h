@@ -15,6 +15,9 @@ struct Frame {
   std::array<uint16_t, kCells> cells{};  // low byte character, high byte attribute
   int cursorRow = 0, cursorCol = 0;      // 0-based
   bool cursorVisible = true;
+  // The cursor's shape fills the upper part of its cell too (the PC's block
+  // cursor, as the line editor shows its insert state), not just the bottom.
+  bool blockCursor = false;
 };
 
 class Presenter {
@@ -42,6 +45,7 @@ class Presenter {
   int attr_ = -1;          // colours in force on the terminal
   int row_ = -1, col_ = -1;  // terminal cursor, -1 unknown
   int cursorShown_ = -1;   // 0 hidden, 1 shown, -1 unknown
+  int cursorBlock_ = -1;   // 0 underline, 1 block, -1 unknown
   int softBlinkCells_ = 0;
 };
 

@@ -103,6 +103,9 @@ TermCaps xtermCaps(int colors, bool blink) {
   t.noAutoWrap = "\x1b[?7l";
   t.autoWrap = "\x1b[?7h";
   t.hardBlink = blink;
+  t.blockCursor = "\x1b[2 q";
+  t.underlineCursor = "\x1b[4 q";
+  t.cursorStyleReset = "\x1b[2 q";
   ColourCaps c;
   c.colors = colors;
   c.sgr0 = t.reset;
@@ -150,6 +153,13 @@ std::optional<TermCaps> loadTermCaps(int fd, std::string& error) {
   t.reset = cap("sgr0");
   t.noAutoWrap = cap("rmam");
   t.autoWrap = cap("smam");
+  // The cursor style (DECSCUSR), an extension that terminfo names Ss and Se.
+  if (const std::string style = cap("Ss"); !style.empty()) {
+    t.blockCursor = tiparm(style.c_str(), 2);
+    t.underlineCursor = tiparm(style.c_str(), 4);
+    t.cursorStyleReset = cap("Se");
+    if (t.cursorStyleReset.empty()) t.cursorStyleReset = tiparm(style.c_str(), 0);
+  }
 
   ColourCaps c;
   c.colors = tigetnum("colors");

@@ -17,6 +17,9 @@ struct TermCaps {
   int rows = 0, cols = 0;  // the terminal's size
   std::string clear, hideCursor, showCursor, bell, reset;
   std::string noAutoWrap, autoWrap;  // may be empty
+  // The cursor as a block or as an underline, and the terminal's own style
+  // back; all empty where the terminal cannot change its cursor's style.
+  std::string blockCursor, underlineCursor, cursorStyleReset;
   bool hardBlink = false;            // false: the presenter blinks in software
   // From any state to the colours of a PC attribute (the blink bit included
   // only where the terminal blinks itself).

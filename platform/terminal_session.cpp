@@ -22,7 +22,7 @@ TerminalSession::TerminalSession(Memory& mem, Bios& bios, int inFd, int outFd, T
       presenter_(caps_) {
   // Also the way out on a signal or exit(): colours off, cursor shown, the
   // prompt on the line under the screen.
-  farewell_ = caps_.reset + caps_.showCursor + caps_.autoWrap +
+  farewell_ = caps_.reset + caps_.showCursor + caps_.cursorStyleReset + caps_.autoWrap +
               caps_.move(TermCaps::kRows - 1, 0) + "\r\n";
 }
 
@@ -51,6 +51,12 @@ Frame TerminalSession::snapshot() const {
   f.cursorRow = pos >> 8;
   f.cursorCol = pos & 0xFF;
   f.cursorVisible = !bios_.cursorHidden();
+  // A shape whose first scan line is at most half its last fills the upper
+  // half of the cell too: a block (0-7, 1-6), not an underline (6-7, 4-7). A
+  // first line after the last wraps round the cell, as a block does.
+  const uint16_t shape = mem_.bdaWord(bda::kCursorShape);
+  const int top = (shape >> 8) & 0x1F, bottom = shape & 0x1F;
+  f.blockCursor = top > bottom || 2 * top <= bottom;
   return f;
 }
 
@@ -81,7 +87,7 @@ void TerminalSession::suspend() {
   if (!started_ || suspended_ || finished_) return;
   refresh(true);
   const Frame f = snapshot();
-  write(caps_.reset + caps_.showCursor + caps_.autoWrap +
+  write(caps_.reset + caps_.showCursor + caps_.cursorStyleReset + caps_.autoWrap +
         caps_.move(std::min(f.cursorRow, TermCaps::kRows - 1), std::min(f.cursorCol, TermCaps::kCols - 1)));
   modes_.cooked();
   suspended_ = true;

@@ -39,6 +39,15 @@ void AnsiScreen::put(char32_t cp) {
 }
 
 bool AnsiScreen::sequence(std::string_view params, char final) {
+  if (final == 'q' && !params.empty() && params.back() == ' ') {  // DECSCUSR
+    params.remove_suffix(1);
+    cursorStyle = 0;
+    for (char ch : params) {
+      if (ch < '0' || ch > '9') return fail("bad cursor style " + std::string(params));
+      cursorStyle = cursorStyle * 10 + (ch - '0');
+    }
+    return true;
+  }
   std::vector<int> n;
   bool priv = !params.empty() && params[0] == '?';
   std::string_view p = priv ? params.substr(1) : params;

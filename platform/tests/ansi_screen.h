@@ -27,6 +27,7 @@ class AnsiScreen {
   std::string error;
   int row = 0, col = 0;
   bool cursorVisible = true;
+  int cursorStyle = -1;  // the last DECSCUSR value (2 block, 4 underline); -1 none yet
   int bells = 0, clears = 0;
 
  private:

@@ -107,6 +107,41 @@ TEST(DisplayPresenter, WritesOnlyWhatChanged) {
   EXPECT_EQ(s.at(10, 79).fg, 9);
 }
 
+// The PC's cursor shape on a terminal: a block where the shape fills the
+// upper part of the cell (the line editor's insert state), an underline
+// otherwise; sent only when it changes, and again after a repaint.
+TEST(DisplayPresenter, CursorShapeBecomesBlockOrUnderline) {
+  const TermCaps caps = xtermCaps(256, true);
+  Presenter p(caps);
+  Frame f = blankFrame();
+  AnsiScreen s(25, 80);
+  ASSERT_TRUE(s.feed(p.draw(f, false))) << s.error;
+  EXPECT_EQ(s.cursorStyle, 4);
+  f.blockCursor = true;
+  ASSERT_TRUE(s.feed(p.draw(f, false))) << s.error;
+  EXPECT_EQ(s.cursorStyle, 2);
+  EXPECT_EQ(p.draw(f, false), "");
+  f.cursorVisible = false;
+  f.blockCursor = false;
+  s.cursorStyle = -1;
+  ASSERT_TRUE(s.feed(p.draw(f, false))) << s.error;
+  EXPECT_EQ(s.cursorStyle, -1);  // a hidden cursor needs no style
+  f.cursorVisible = true;
+  ASSERT_TRUE(s.feed(p.draw(f, false))) << s.error;
+  EXPECT_EQ(s.cursorStyle, 4);
+  p.repaint();
+  s.cursorStyle = -1;
+  ASSERT_TRUE(s.feed(p.draw(f, false))) << s.error;
+  EXPECT_EQ(s.cursorStyle, 4);
+
+  TermCaps plain = xtermCaps(256, true);
+  plain.blockCursor = plain.underlineCursor = plain.cursorStyleReset = "";
+  Presenter q(plain);
+  AnsiScreen t(25, 80);
+  ASSERT_TRUE(t.feed(q.draw(f, false))) << t.error;
+  EXPECT_EQ(t.cursorStyle, -1);
+}
+
 TEST(DisplayPresenter, CursorFollowsAndHides) {
   const TermCaps caps = xtermCaps(256, true);
   Presenter p(caps);
@@ -311,6 +346,31 @@ TEST_F(DisplayTerminal, PaddingOfTheDescriptionIsNeverWritten) {
   pty.stopReading();
   const std::string out = pty.output();
   EXPECT_EQ(out.find("$<"), std::string::npos) << out;
+}
+
+// The cursor's style follows the BIOS shape while the program runs, and the
+// terminal's own style comes back at the end.
+TEST_F(DisplayTerminal, CursorStyleFollowsTheShapeAndIsResetAtTheEnd) {
+  Pty pty(80, 25);
+  ASSERT_TRUE(pty.ok);
+  pty.startReading();
+  std::string error;
+  Terminal t = openTerminalOn(pty.slave, pty.slave, mem, bios, error);
+  ASSERT_TRUE(t.display) << error;
+  bios.setCursorShape(0, 7);
+  t.display->refresh(true);
+  bios.setCursorShape(6, 7);
+  t.display->refresh(true);
+  pty.stopReading();
+  const std::string running = pty.output();
+  t.display->finish();
+  const std::string all = pty.output();
+  AnsiScreen s(25, 80);
+  ASSERT_TRUE(s.feed(running)) << s.error;
+  EXPECT_EQ(s.cursorStyle, 4);
+  EXPECT_NE(running.find("\x1b[2 q"), std::string::npos);  // the block came first
+  ASSERT_TRUE(s.feed(all.substr(running.size()))) << s.error;
+  EXPECT_EQ(s.cursorStyle, 2);  // xterm's Se
 }
 
 TEST_F(DisplayTerminal, RefusesATerminalSmallerThan80By25) {
