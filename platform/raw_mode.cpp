@@ -27,6 +27,8 @@ struct Global {
   bool installed[kNumFatal] = {};
   struct sigaction previousWinch;
   bool winchInstalled = false;
+  struct sigaction previousStop, previousCont;
+  bool stopInstalled = false, contInstalled = false;
   bool atexitRegistered = false;
 };
 Global g;
@@ -56,6 +58,39 @@ extern "C" void onFatalSignal(int sig) {
 
 extern "C" void onResize(int) { g_resized = 1; }
 
+// A stop from outside (Ctrl-Z is a key here, so only kill -TSTP): the
+// terminal is the shell's while the program is stopped, and raw again, with
+// the screen repainted, once it goes on.
+extern "C" void onStop(int) {
+  const int savedErrno = errno;
+  const bool wasRaw = g.active;
+  restoreTerminal();
+  struct sigaction dfl {}, ours {};
+  dfl.sa_handler = SIG_DFL;
+  sigemptyset(&dfl.sa_mask);
+  sigaction(SIGTSTP, &dfl, &ours);
+  sigset_t stop;
+  sigemptyset(&stop);
+  sigaddset(&stop, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &stop, nullptr);
+  raise(SIGTSTP);  // the process stops here until SIGCONT
+  sigaction(SIGTSTP, &ours, nullptr);
+  if (wasRaw) {
+    tcsetattr(g.fd, TCSANOW, &g.raw);
+    g.active = 1;
+    g_resized = 1;
+  }
+  errno = savedErrno;
+}
+
+// Going on after a stop that could not be caught (SIGSTOP): the shell has
+// put its own modes back meanwhile.
+extern "C" void onContinue(int) {
+  if (!g.active) return;
+  tcsetattr(g.fd, TCSANOW, &g.raw);
+  g_resized = 1;
+}
+
 extern "C" void onExit() { restoreTerminal(); }
 
 void installHandlers() {
@@ -75,6 +110,18 @@ void installHandlers() {
   sigemptyset(&winch.sa_mask);
   winch.sa_flags = SA_RESTART;
   g.winchInstalled = sigaction(SIGWINCH, &winch, &g.previousWinch) == 0;
+  struct sigaction stop {};
+  sigaction(SIGTSTP, nullptr, &stop);
+  if (stop.sa_handler != SIG_IGN) {
+    stop.sa_handler = onStop;
+    sigemptyset(&stop.sa_mask);
+    stop.sa_flags = 0;
+    g.stopInstalled = sigaction(SIGTSTP, &stop, &g.previousStop) == 0;
+  }
+  struct sigaction cont {};
+  cont.sa_handler = onContinue;
+  sigemptyset(&cont.sa_mask);
+  g.contInstalled = sigaction(SIGCONT, &cont, &g.previousCont) == 0;
 }
 
 void removeHandlers() {
@@ -84,6 +131,10 @@ void removeHandlers() {
   }
   if (g.winchInstalled) sigaction(SIGWINCH, &g.previousWinch, nullptr);
   g.winchInstalled = false;
+  if (g.stopInstalled) sigaction(SIGTSTP, &g.previousStop, nullptr);
+  g.stopInstalled = false;
+  if (g.contInstalled) sigaction(SIGCONT, &g.previousCont, nullptr);
+  g.contInstalled = false;
 }
 
 }  // namespace

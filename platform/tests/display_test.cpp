@@ -348,6 +348,41 @@ TEST_F(DisplayTerminal, PaddingOfTheDescriptionIsNeverWritten) {
   EXPECT_EQ(out.find("$<"), std::string::npos) << out;
 }
 
+// A stop from outside gives the terminal back to the shell while the program
+// is stopped; going on makes it raw again (after SIGSTOP too, which cannot
+// be caught and after which the shell has put its own modes back).
+TEST_F(DisplayTerminal, AStoppedProgramGivesTheTerminalBackAndTakesItAgain) {
+  for (int sig : {SIGTSTP, SIGSTOP}) {
+    SCOPED_TRACE(strsignal(sig));
+    Pty pty(80, 25);
+    ASSERT_TRUE(pty.ok);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      setpgid(0, 0);  // a group with a parent outside it: the stop is not discarded
+      std::string error;
+      Terminal t = openTerminalOn(pty.slave, pty.slave, mem, bios, error);
+      if (!t.display) _exit(10);
+      raise(sig);
+      const int code = isRaw(pty.modes()) ? 0 : 13;
+      t.display->finish();
+      _exit(code);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, WUNTRACED), child);
+    ASSERT_TRUE(WIFSTOPPED(status));
+    if (sig == SIGTSTP) {
+      EXPECT_FALSE(isRaw(pty.modes()));
+    }
+    tcsetattr(pty.slave, TCSANOW, &pty.initial);  // what the shell does
+    kill(child, SIGCONT);
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_FALSE(isRaw(pty.modes()));  // and given back at the end
+  }
+}
+
 // The cursor's style follows the BIOS shape while the program runs, and the
 // terminal's own style comes back at the end.
 TEST_F(DisplayTerminal, CursorStyleFollowsTheShapeAndIsResetAtTheEnd) {
