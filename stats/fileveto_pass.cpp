@@ -3,7 +3,6 @@
 #include <optional>
 
 #include "lib/file_services.h"
-#include "lib/standard_stop.h"
 #include "membmgr/user_index.h"
 #include "membmgr/user_index_search.h"
 #include "stats/fileveto.h"
@@ -37,6 +36,15 @@ struct UserFiles {
     return r;
   }
 };
+
+// A stop in the middle of the report comes below its lines, where the next
+// one would go, so that it neither hides a line already shown nor mixes
+// with one.
+[[noreturn]] void StopBelowTheReport(pc::Machine& m, const std::string& message) {
+  m.con.beep();
+  m.con.printLine(message);
+  m.exit(0);
+}
 
 void TakeBack(pc::Machine& m, const Settings& s, UserFiles& f, const RejectedUpload& upload) {
   const std::optional<int16_t> r = f.Find(upload.user);
@@ -72,8 +80,8 @@ void TakeBackList(pc::Machine& m, const Settings& s, const std::string& list) {
     // The records of the lines before stay written: say so, since the list
     // is kept and a second run would take them back again.
     if (!fault.empty())
-      OrderlyStop(m, list + ": " + fault + "; earlier lines taken back.  " +
-                         std::string(kProgram) + " terminated.");
+      StopBelowTheReport(m, list + ": " + fault + "; earlier lines taken back.  " +
+                                std::string(kProgram) + " terminated.");
     if (!upload) continue;
     TakeBack(m, s, files, *upload);
     m.con.newline();

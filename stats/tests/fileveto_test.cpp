@@ -196,14 +196,19 @@ TEST_F(Fileveto, MissingDatabaseFilesStopBeforeAnythingChanges) {
   EXPECT_TRUE(board.exists("REJECT"));
 }
 
+// The stop follows the report's lines: none of them, row 12's included, is
+// hidden under it.
 TEST_F(Fileveto, ANumberThatDoesNotFitStopsAfterTheLinesBeforeIt) {
-  const std::string list = Upload("ALICE", "GAME.ZIP", "60000", "1000") +
-                           Upload("BOB", "HUGE.ZIP", "600", "40000");
+  const std::string game = Upload("ALICE", "GAME.ZIP", "60000", "1000");
+  const std::string list = game + game + game + Upload("BOB", "HUGE.ZIP", "600", "40000");
   board.write("REJECT", list);
   EXPECT_EQ(Run({}, ""), 0);
-  EXPECT_EQ(UserRecord(board.read("DATA/USERS").substr(512, 512)).UploadCount(), 4);
+  EXPECT_EQ(UserRecord(board.read("DATA/USERS").substr(512, 512)).UploadCount(), 2);
   EXPECT_EQ(UserRecord(board.read("DATA/USERS").substr(1024, 512)), Bob());
-  EXPECT_EQ(Row(12), "REJECT: rate 40000 over 16 bits; earlier lines taken back.  FILEVETO terminated.");
+  EXPECT_EQ(Row(11), "User: ALICE");
+  EXPECT_EQ(Row(12).substr(0, 24), "File Rejected: GAME.ZIP,");
+  EXPECT_EQ(Row(14), "");
+  EXPECT_EQ(Row(15), "REJECT: rate 40000 over 16 bits; earlier lines taken back.  FILEVETO terminated.");
   EXPECT_EQ(board.read("REJECT"), list);
 }
 
