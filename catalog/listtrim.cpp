@@ -2,6 +2,7 @@
 // text, keeping what it removes in the text's ".GON" log.
 #include "catalog/listtrim.h"
 
+#include "catalog/print_line_stop.h"
 #include "lib/screen.h"
 #include "lib/standard_stop.h"
 #include "lib/startup.h"
@@ -32,11 +33,7 @@ void StopTrim(pc::Machine& m, const std::string& reason) {
 }
 
 void StopTrim(pc::Machine& m, PrintLine& out, const std::string& reason) {
-  m.con.beep();
-  PrintScrollLine(m, out, "");
-  PrintScrollLine(m, out, reason + "  " + std::string(kProgram) + " terminated.");
-  m.con.locate(out.row, 1);
-  m.exit(0);
+  StopBelowPrintLines(m, out, reason + "  " + std::string(kProgram) + " terminated.");
 }
 
 }  // namespace korven::listtrim

@@ -1,20 +1,22 @@
 // The deletions: each listed name looked for in the download paths in
 // their order, and deleted from the first that holds it.
 #include "catalog/catalog_records.h"
+#include "catalog/print_line_stop.h"
 #include "catalog/purglist.h"
 #include "lib/file_services.h"
-#include "lib/standard_stop.h"
 
 namespace korven::purglist {
 
 namespace {
-// The file's length, read under an unshared open just before it goes.
-int64_t LengthOf(pc::Machine& m, const std::string& file) {
+// The file's length, read under an unshared open just before it goes; a
+// file held elsewhere stops the run below the lines shown so far.
+int64_t LengthOf(pc::Machine& m, const std::string& file, PrintLine& out) {
   int error = 0;
   auto f = m.dos.open(file, pc::Access::Read, pc::Share::Exclusive, error);
   if (!f)
-    OrderlyStop(m, file + " couldn't be opened (DOS error " + std::to_string(error) + ").  " +
-                       std::string(kProgram) + " terminated.");
+    StopBelowPrintLines(m, out,
+                        file + " couldn't be opened (DOS error " + std::to_string(error) + ").  " +
+                            std::string(kProgram) + " terminated.");
   return f->size();
 }
 
@@ -24,7 +26,7 @@ void PurgeOne(pc::Machine& m, const Settings& s, const std::string& name, PrintL
   for (const std::string& path : s.paths) {
     const std::string file = path + name;
     if (!FileThere(m, file)) continue;
-    const int64_t length = LengthOf(m, file);
+    const int64_t length = LengthOf(m, file, out);
     int error = 0;
     DeleteFile(m, file, error);
     if (error != 0) {

@@ -112,8 +112,11 @@ TEST(Purglist, Stops) {
   }
   {
     // Another program holds the file open: its length cannot be read unshared.
+    // The stop follows the lines shown before it, row 12's included.
     testkit::Board board;
-    MakeBoard(board, "HELD.ZIP\r\n");
+    std::string list;
+    for (int i = 1; i <= 7; ++i) list += "GONE" + std::to_string(i) + ".ZIP\r\n";
+    MakeBoard(board, list + "HELD.ZIP\r\n");
     board.write("DL1/HELD.ZIP", "held");
     testkit::Session s(board);
     SetLateKeys(s.m(), "LIST.TXT{Enter}");
@@ -122,8 +125,11 @@ TEST(Purglist, Stops) {
     auto held = other.open("C:\\DL1\\HELD.ZIP", pc::Access::Read, pc::Share::Shared, error);
     ASSERT_TRUE(held);
     EXPECT_EQ(s.run(run_purglist), 0);
-    EXPECT_EQ(testkit::rowText(s.m(), 12),
+    EXPECT_EQ(testkit::rowText(s.m(), 12), "GONE7.ZIP not found.");
+    EXPECT_EQ(testkit::rowText(s.m(), 13), "");
+    EXPECT_EQ(testkit::rowText(s.m(), 14),
               "C:\\DL1\\HELD.ZIP couldn't be opened (DOS error 5).  PURGLIST terminated.");
+    EXPECT_EQ(s.m().speaker.log().size(), 1u);
     EXPECT_TRUE(board.exists("DL1/HELD.ZIP"));
     // The halt line drawn before the first name stays on the stopped screen.
     EXPECT_EQ(testkit::cells(s.m(), 25, 28, 23), " Press ANY Key to Halt ");
