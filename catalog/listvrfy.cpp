@@ -57,6 +57,13 @@ void StopCheck(pc::Machine& m, const std::string& reason) {
   OrderlyStop(m, reason + "  " + std::string(kProgram) + " terminated.");
 }
 
+void StopCheckHere(pc::Machine& m, const std::string& reason) {
+  m.con.beep();
+  m.con.newline();
+  m.con.printLine(reason + "  " + std::string(kProgram) + " terminated.");
+  m.exit(0);
+}
+
 }  // namespace korven::listvrfy
 
 int run_listvrfy(pc::Machine& m, const std::vector<std::string>& /*args*/) {

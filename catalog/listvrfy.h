@@ -37,6 +37,9 @@ enum class Output { Screen, Printer, File };
 
 // Ends the run with the standard beep and reason at row 12.
 [[noreturn]] void StopCheck(pc::Machine& m, const std::string& reason);
+// The same while the progress lines are on the screen: the reason ends the
+// line at the cursor and follows it, so that no progress line is hidden.
+[[noreturn]] void StopCheckHere(pc::Machine& m, const std::string& reason);
 
 // Every file of every path into TEMPDIR.$$1 as padded names, each path
 // reported on a "Scanning" line. Returns the number of names written.

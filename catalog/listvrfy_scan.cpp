@@ -52,7 +52,7 @@ void SortFoundNames(pc::Machine& m) {
 FoundNames::FoundNames(pc::Machine& m) {
   m.con.print("Converting to Binary ... ");
   const std::string sorted(kSortedTextName);
-  if (!FileThere(m, sorted)) StopCheck(m, "COLAT did not create " + sorted + ".");
+  if (!FileThere(m, sorted)) StopCheckHere(m, "COLAT did not create " + sorted + ".");
   // Made afresh: records left by an earlier run would spoil the order.
   KillFile(m, std::string(kFoundBinName));
   file_ = std::make_unique<pc::RecordFile>(m.dos, kFoundBinName, FoundNameRecord::kLength,

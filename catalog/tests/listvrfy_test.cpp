@@ -308,17 +308,20 @@ TEST(Listvrfy, HaltLineInTheTitleBarColours) {
 // must not stand in for it.
 TEST(Listvrfy, NoSortStopsBeforeTheCheck) {
   ListvrfyBoard b;
-  b.cfg[25] = "C:\\DL1\\;C:\\DL2\\";
+  b.cfg[25] = "C:\\DL1\\;C:\\DL2\\;C:\\DL3\\";
   b.Index(kCatalogue);
   b.board.write("TEMPDIR.$$2", "FOO      ZIP\r\n");
   testkit::Board emptyBin;
   ASSERT_EQ(b.Run("x", emptyBin.dir()), 0);
+  // The stop follows the progress lines; the third path's line on row 12
+  // stays in view.
   EXPECT_EQ(rowText(b.m(), 10), "Scanning C:\\DL1\\*.* ... Done.");
   EXPECT_EQ(rowText(b.m(), 11), "Scanning C:\\DL2\\*.* ... Done.");
-  EXPECT_EQ(rowText(b.m(), 13), "Done.  3 files were read.");
-  EXPECT_EQ(rowText(b.m(), 15), "Sorting ... Done.");
-  EXPECT_EQ(rowText(b.m(), 12), "COLAT did not create TEMPDIR.$$2.  LISTVRFY terminated.");
-  EXPECT_EQ(rowText(b.m(), 17), "Converting to Binary ...");
+  EXPECT_EQ(rowText(b.m(), 12), "Scanning C:\\DL3\\*.* ... Done.");
+  EXPECT_EQ(rowText(b.m(), 14), "Done.  3 files were read.");
+  EXPECT_EQ(rowText(b.m(), 16), "Sorting ... Done.");
+  EXPECT_EQ(rowText(b.m(), 18), "Converting to Binary ...");
+  EXPECT_EQ(rowText(b.m(), 19), "COLAT did not create TEMPDIR.$$2.  LISTVRFY terminated.");
   EXPECT_EQ(b.m().speaker.log().size(), 1u);
   b.ExpectNoScratchFiles();
 }
