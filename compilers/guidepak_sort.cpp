@@ -1,8 +1,8 @@
 // The index sorted by topic key through COLAT, and the "Sorting ..." line.
+#include "catalog/print_line_stop.h"
 #include "compilers/guidepak.h"
 #include "lib/file_services.h"
 #include "lib/sort_tool.h"
-#include "lib/standard_stop.h"
 
 namespace korven::guidepak {
 
@@ -14,9 +14,12 @@ void ShowCursor(pc::Machine& m, const Settings& s) {
   m.con.showCursor(true);
 }
 
-[[noreturn]] void StopSort(pc::Machine& m, const Settings& s, const std::string& why) {
+// Below the "Sorting ..." line, not at row 12 over the source lines shown.
+[[noreturn]] void StopSort(pc::Machine& m, const Settings& s, PrintLine& out,
+                           const std::string& why) {
   ShowCursor(m, s);
-  OrderlyStop(m, why + "  " + std::string(kProgram) + " terminated.");
+  ++out.row;
+  StopBelowPrintLines(m, out, why + "  " + std::string(kProgram) + " terminated.");
 }
 }  // namespace
 
@@ -32,13 +35,13 @@ void SortIndex(pc::Machine& m, const Settings& s, const HelpNames& names, PrintL
   const bool ran = RunColat(m, ColatHelpIndexSortCommand(index));
   // Without the sorted file the unsorted index is kept rather than deleted.
   if (!FileThere(m, kSortOutput))
-    StopSort(m, s,
+    StopSort(m, s, out,
              index + " was left unsorted: " +
                  (ran ? "the sort made no " + std::string(kSortOutput) + "."
                       : std::string("COLAT could not be found.")));
   KillFile(m, index);
   if (m.dos.rename(kSortOutput, index) != 0)
-    StopSort(m, s,
+    StopSort(m, s, out,
              "The sorted index stays in " + std::string(kSortOutput) +
                  ": it could not be renamed to " + index + ".");
 

@@ -284,9 +284,13 @@ TEST(Guidepak, StopsBeforeCompiling) {
 
 // ---- The sort ----------------------------------------------------------
 
+// The stop comes below the "Sorting ..." line; the source lines shown
+// before it, row 12's among them, stay in view.
 TEST(Guidepak, WithoutASortedFileTheUnsortedIndexStays) {
-  const std::string source =
-      kStart + "ZED\r\nz" + kEnd + "\r\n" + kStart + "ALPHA\r\na" + kEnd + "\r\n";
+  std::string comments;
+  for (int i = 1; i <= 6; ++i) comments += "; note " + std::to_string(i) + "\r\n";
+  const std::string source = comments + kStart + "ZED\r\nz" + kEnd + "\r\n" + kStart +
+                             "ALPHA\r\na" + kEnd + "\r\n";
   const struct {
     bool stub;  // a COLAT that runs and writes nothing, or none at all
     std::string message;
@@ -307,7 +311,10 @@ TEST(Guidepak, WithoutASortedFileTheUnsortedIndexStays) {
     options.suiteBinDir = board.path("bin");
     testkit::Session s(options);
     EXPECT_EQ(s.run(run_guidepak, {"HELP"}), 0);
-    EXPECT_EQ(rowText(s.m(), 12), c.message);
+    EXPECT_EQ(rowText(s.m(), 12), "z" + kEnd);
+    EXPECT_EQ(rowText(s.m(), 16), "Sorting ...");
+    EXPECT_EQ(rowText(s.m(), 17), "");
+    EXPECT_EQ(rowText(s.m(), 18), c.message);
     EXPECT_EQ(board.read("HELP.IND"), Entry("ZED", 1, 1) + Entry("ALPHA", 2, 2));
     EXPECT_FALSE(board.exists("$$$$$$$$.TMP"));
     EXPECT_TRUE(testkit::cursor(s.m()).visible);
