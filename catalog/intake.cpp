@@ -86,7 +86,12 @@ int run_intake(pc::Machine& m, const std::vector<std::string>& args) {
       AddEntriesOf(job, command.mask);
     intake.close();
   } catch (const pc::FileFault& fault) {
-    FileFaultStop(m, fault, program, kFailed);
+    // Below the window, where the completion line goes: at row 12 the
+    // message would run through the window's frame.
+    m.con.beep();
+    m.con.locate(kCompletedRow, 1);
+    m.con.printLine(fault.message() + "  " + program + " terminated.");
+    m.exit(kFailed);
   }
   m.con.locate(kCompletedRow, 1);
   m.con.printLine(std::string(kCompleted));

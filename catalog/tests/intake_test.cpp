@@ -140,9 +140,14 @@ TEST(IntakeStops, AnIntakeFileThatCannotBeOpened) {
   IntakeBoard b;
   b.File("GAME.ZIP", 10, 1999, 12, 31);
   // A name with a directory of its own that the data directory lacks.
+  // The stop goes below the window, in the completion line's place; the
+  // window's row 12 keeps its frame.
   ASSERT_EQ(b.Run({"NOWHERE\\UP.DIR", "GAME.ZIP"}), 1);
-  EXPECT_EQ(rowText(b.m(), 12),
+  EXPECT_EQ(rowText(b.m(), 17),
             "Cannot open C:\\DATA\\NOWHERE\\UP.DIR: the path was not found.  INTAKE terminated.");
+  EXPECT_EQ(testkit::cells(b.m(), 12, 18, 1), "\xBA");
+  EXPECT_EQ(rowText(b.m(), 12).find("terminated"), std::string::npos);
+  EXPECT_EQ(b.m().speaker.log().size(), 1u);
 
   // Held open by another program: its data is not written over.
   b.board.write("DATA/UPLOAD.DIR", "HELD\r\n");
@@ -152,7 +157,7 @@ TEST(IntakeStops, AnIntakeFileThatCannotBeOpened) {
                                  pc::Share::Shared, error);
   ASSERT_TRUE(held) << error;
   ASSERT_EQ(b.Run({"GAME.ZIP"}), 1);
-  EXPECT_EQ(rowText(b.m(), 12),
+  EXPECT_EQ(rowText(b.m(), 17),
             "Cannot open C:\\DATA\\UPLOAD.DIR: access was denied.  INTAKE terminated.");
   EXPECT_EQ(b.Intake(), "HELD\r\n");
 }
