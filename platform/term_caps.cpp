@@ -105,7 +105,7 @@ TermCaps xtermCaps(int colors, bool blink) {
   t.hardBlink = blink;
   t.blockCursor = "\x1b[2 q";
   t.underlineCursor = "\x1b[4 q";
-  t.cursorStyleReset = "\x1b[2 q";
+  t.cursorStyleReset = "\x1b[0 q";
   ColourCaps c;
   c.colors = colors;
   c.sgr0 = t.reset;
@@ -153,12 +153,13 @@ std::optional<TermCaps> loadTermCaps(int fd, std::string& error) {
   t.reset = cap("sgr0");
   t.noAutoWrap = cap("rmam");
   t.autoWrap = cap("smam");
-  // The cursor style (DECSCUSR), an extension that terminfo names Ss and Se.
+  // The cursor style (DECSCUSR), an extension that terminfo names Ss. Style
+  // 0 gives the terminal's default back, the one its user chose; Se would
+  // leave a steady block instead.
   if (const std::string style = cap("Ss"); !style.empty()) {
     t.blockCursor = tiparm(style.c_str(), 2);
     t.underlineCursor = tiparm(style.c_str(), 4);
-    t.cursorStyleReset = cap("Se");
-    if (t.cursorStyleReset.empty()) t.cursorStyleReset = tiparm(style.c_str(), 0);
+    t.cursorStyleReset = tiparm(style.c_str(), 0);
   }
 
   ColourCaps c;

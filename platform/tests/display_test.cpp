@@ -405,7 +405,7 @@ TEST_F(DisplayTerminal, CursorStyleFollowsTheShapeAndIsResetAtTheEnd) {
   EXPECT_EQ(s.cursorStyle, 4);
   EXPECT_NE(running.find("\x1b[2 q"), std::string::npos);  // the block came first
   ASSERT_TRUE(s.feed(all.substr(running.size()))) << s.error;
-  EXPECT_EQ(s.cursorStyle, 2);  // xterm's Se
+  EXPECT_EQ(s.cursorStyle, 0);  // the terminal's own default
 }
 
 TEST_F(DisplayTerminal, RefusesATerminalSmallerThan80By25) {
