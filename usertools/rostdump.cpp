@@ -24,6 +24,18 @@ constexpr std::size_t kWriteChunk = 1 << 16;
   OrderlyStop(m, reason + "  " + std::string(kProgram) + " terminated.");
 }
 
+// A stop once names are listed: rows 24 and 25 are cleared as at the
+// listing's end (the status line goes; the names' window always keeps its
+// last row blank) and the message takes them, below every name shown. At
+// row 12 it would run over the names there.
+[[noreturn]] void StopListing(pc::Machine& m, const std::string& reason) {
+  m.con.beep();
+  m.con.locate(kClearFromRow, 1);
+  ClearToEos(m);
+  m.con.print(reason + "  " + std::string(kProgram) + " terminated.");
+  m.exit(0);
+}
+
 // Row 25 in the title bar's colours, the hint where the title text would be.
 void PaintStatusLine(pc::Machine& m, int titleFg, int titleBg) {
   FastPrint(m, std::string(80, ' '), kStatusRow, 1, ColorAttr(titleFg, titleBg), 0, 0);
@@ -59,8 +71,8 @@ void WriteReport(pc::Machine& m, const std::string& name, pc::RecordFile& users,
     PrintScrollLine(m, names, WithoutTrailingSpaces(user.UserName()));
     const std::optional<float> rating = UserRating(user, weights, kListingRating);
     if (!rating)
-      StopDump(m, "The rating of user " + std::to_string(n) +
-                      " has no value: see rating lines 52-59 and 104-109 of KORVEN.CFG.");
+      StopListing(m, "The rating of user " + std::to_string(n) +
+                         " has no value: see rating lines 52-59 and 104-109 of KORVEN.CFG.");
     pending += ReportLine(user, *rating) + "\r\n";
     if (pending.size() >= kWriteChunk) {
       report.write(pending);
@@ -104,7 +116,7 @@ int run_rostdump(pc::Machine& m, const std::vector<std::string>& args) {
   try {
     WriteReport(m, name, *users, count, weights, names);
   } catch (const pc::FileFault& f) {
-    StopDump(m, f.message());
+    StopListing(m, f.message());
   }
 
   m.con.locate(kClearFromRow, 1);

@@ -273,18 +273,34 @@ TEST_F(Rostdump, ARatingWithoutAValueStopsAndKeepsTheOldReport) {
   board.write("USERS", Users({Sysop(), odd}));
   board.write("R", "old");
   EXPECT_EQ(Run({"R"}), 0);
-  EXPECT_EQ(testkit::cells(m(), 12, 1, 80) + testkit::cells(m(), 13, 1, 80),
+  // Below the names listed, in place of the status line, as the listing's
+  // end clears it.
+  EXPECT_EQ(Row(2), "SYSOP");
+  EXPECT_EQ(Row(3), "ANNA BELL");
+  EXPECT_EQ(testkit::cells(m(), 24, 1, 80) + testkit::cells(m(), 25, 1, 80),
             Pad("The rating of user 2 has no value: see rating lines 52-59 and 104-109 of "
                 "KORVEN.CFG.  ROSTDUMP terminated.",
                 160));
   EXPECT_EQ(board.read("R"), "old");
-  // The status line of the listing is still up: title colours, the text in
-  // the title text's colours.
-  EXPECT_EQ(Row(25), Pad("", 28) + "Press ANY Key to Halt");
-  EXPECT_EQ(testkit::attrAt(m(), 25, 1), 0x17);
-  EXPECT_EQ(testkit::attrAt(m(), 25, 28), 0x71);
-  EXPECT_EQ(testkit::attrAt(m(), 25, 50), 0x71);
-  EXPECT_EQ(testkit::attrAt(m(), 25, 51), 0x17);
+  EXPECT_EQ(testkit::attrAt(m(), 25, 28), testkit::attrAt(m(), 24, 1));
+  EXPECT_EQ(m().speaker.beeps(), 1);
+}
+
+// A stop after the window has filled and scrolled hides no name.
+TEST_F(Rostdump, AStopAfterManyNamesHidesNone) {
+  config[108] = "0.5";
+  std::vector<UserRecord> list = {Sysop()};
+  for (int i = 1; i <= 29; ++i) {
+    UserRecord u = NewComer();
+    u.SetUserName("USER " + std::to_string(i));
+    list.push_back(u);
+  }
+  list.back().SetUploadKBytes(-4);
+  board.write("USERS", Users(list));
+  EXPECT_EQ(Run({"R"}), 0);
+  for (int row = 2; row <= 23; ++row)
+    EXPECT_EQ(Row(row), "USER " + std::to_string(row + 6)) << row;
+  EXPECT_EQ(testkit::cells(m(), 24, 1, 21), "The rating of user 30");
 }
 
 TEST_F(Rostdump, AFailedWriteKeepsTheOldReport) {
@@ -294,7 +310,7 @@ TEST_F(Rostdump, AFailedWriteKeepsTheOldReport) {
   session = std::make_unique<testkit::Session>(board);
   m().dos.failWriteAfter(1);
   EXPECT_EQ(session->run(run_rostdump, {"R"}), 0);
-  EXPECT_EQ(Row(12).substr(0, 8), "Cannot w");
+  EXPECT_EQ(Row(24).substr(0, 8), "Cannot w");  // below the names
   EXPECT_EQ(board.read("R"), "old");
 }
 
