@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "testkit/record_setters.h"
 #include "lib/strings.h"
 
 namespace korven {
@@ -177,13 +178,7 @@ TEST(FileHistRecord, DownloadCountIsBiased) {
 // bytes that no field would hold: it writes the bytes given here at its
 // offset and leaves every other byte as it was read.
 TEST(CatalogRecords, EachSetterWritesOnlyItsField) {
-  struct Case {
-    const char* field;
-    std::size_t length, offset;
-    std::string bytes;
-    std::function<std::string(const std::string&)> apply;
-  };
-  const Case cases[] = {
+  const testkit::SetterCase cases[] = {
       {"DirIndexRecord FileName", 18, 0, "AB          ",
        [](const std::string& b) { DirIndexRecord r(b); r.SetFileName("AB"); return r.Bytes(); }},
       {"DirIndexRecord FirstRec", 18, 12, Word(0x34, 0x12),
@@ -217,12 +212,10 @@ TEST(CatalogRecords, EachSetterWritesOnlyItsField) {
       {"FileHistRecord LastDownload", 17, 14, "\x5D\x01\x02",
        [](const std::string& b) { FileHistRecord r(b); r.SetLastDownload("\x5D\x01\x02"); return r.Bytes(); }},
   };
-  for (const Case& c : cases) {
+  for (const auto& c : cases) {
     std::string before(c.length, '\0');
     for (std::size_t i = 0; i < c.length; ++i) before[i] = static_cast<char>(0xA0 + i);
-    std::string expected = before;
-    expected.replace(c.offset, c.bytes.size(), c.bytes);
-    EXPECT_EQ(c.apply(before), expected) << c.field;
+    testkit::ExpectSetterWritesOnlyItsField(c, before);
   }
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "testkit/record_setters.h"
+
 #include <functional>
 #include <string>
 
@@ -73,13 +75,7 @@ TEST(MessageHeader, LayoutPinnedByHandAndHostBytesSurvive) {
 // of the host's bytes: it writes the bytes given here at its offset and
 // nothing else, so the host's bytes and the neighbouring fields survive.
 TEST(MessageRecords, EachSetterWritesOnlyItsField) {
-  struct Case {
-    const char* field;
-    std::size_t length, offset;
-    std::string bytes;
-    std::function<std::string(const std::string&)> apply;
-  };
-  const Case cases[] = {
+  const testkit::SetterCase cases[] = {
       {"MsgNumber", 165, 0, Int32Bytes(0x01, 0x02, 0x03, 0x04),
        [](const std::string& b) { MessageHeader h(b); h.SetMsgNumber(0x04030201); return h.Bytes(); }},
       {"Section", 165, 18, "\x07",
@@ -111,12 +107,7 @@ TEST(MessageRecords, EachSetterWritesOnlyItsField) {
       {"UserRecNo", 560, 526, Int16Bytes(0xFF, 0xFF),
        [](const std::string& b) { PktTidyEntry e(b); e.SetUserRecNo(-1); return e.Bytes(); }},
   };
-  for (const Case& c : cases) {
-    const std::string before = HostBytes(c.length, 11);
-    std::string expected = before;
-    expected.replace(c.offset, c.bytes.size(), c.bytes);
-    EXPECT_EQ(c.apply(before), expected) << c.field;
-  }
+  for (const auto& c : cases) testkit::ExpectSetterWritesOnlyItsField(c, HostBytes(c.length, 11));
 }
 
 TEST(MessageHeader, ReplyListReadsOnlyTheUsedSlots) {
