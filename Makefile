@@ -1,9 +1,35 @@
 # make demo: build and rebuild the sample board's catalogue in the terminal.
+# make board: a fresh copy of the sample board to try the programs on.
 # make test: build and run every test.
+# VERBOSE=1 shows every build command and every test's line.
 JOBS ?= $(shell nproc)
 BUILD ?= build
+VERBOSE ?=
 
-.PHONY: all deps build test demo asan clean
+SHELL := /bin/bash
+.SHELLFLAGS := -o pipefail -c
+MAKEFLAGS += --no-print-directory
+
+ifeq ($(VERBOSE),)
+NINJA_FLAGS := -- --quiet
+BUILD_FILTER := | sed -u '/^ninja: no work to do\.$$/d'
+# Only failing tests and the summary: the lines of passing tests go.
+TEST_FILTER := | sed -u -E '/^ *Start +[0-9]+: /d; /^ *[0-9]+\/[0-9]+ Test +\#[0-9]+: .* Passed /d; /^Test project /d; /^$$/d'
+else
+NINJA_FLAGS := -- -v
+BUILD_FILTER :=
+TEST_FILTER :=
+endif
+
+# configure DIR, EXTRA: a build directory made by another generator is made
+# afresh, since CMake cannot switch a directory's generator.
+define configure
+	@if [ -f $(1)/CMakeCache.txt ] && ! grep -q '^CMAKE_GENERATOR:INTERNAL=Ninja$$' $(1)/CMakeCache.txt; then \
+	  rm -rf $(1); fi
+	@cmake -S . -B $(1) -G Ninja $(2) >/dev/null
+endef
+
+.PHONY: all deps build test demo board asan clean
 
 all: build
 
@@ -11,19 +37,22 @@ deps:
 	@scripts/install-deps.sh
 
 build: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-	cmake --build $(BUILD) -j $(JOBS)
+	$(call configure,$(BUILD),-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+	@cmake --build $(BUILD) -j $(JOBS) $(NINJA_FLAGS) $(BUILD_FILTER)
 
 test: build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) $(TEST_FILTER)
 
 demo: build
-	scripts/demo.sh $(BUILD)
+	@scripts/demo.sh $(BUILD)
+
+board: build
+	@scripts/board-copy.sh
 
 asan: deps
-	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DKORVEN_SANITIZE=ON >/dev/null
-	cmake --build build-asan -j $(JOBS)
-	cd build-asan && ctest --output-on-failure -j $(JOBS)
+	$(call configure,build-asan,-DCMAKE_BUILD_TYPE=Debug -DKORVEN_SANITIZE=ON)
+	@cmake --build build-asan -j $(JOBS) $(NINJA_FLAGS) $(BUILD_FILTER)
+	@cd build-asan && ctest --output-on-failure -j $(JOBS) $(TEST_FILTER)
 
 clean:
 	rm -rf $(BUILD) build-asan

@@ -2,7 +2,7 @@
 # Times 100,000 lines through the scrolling console: headless (no terminal)
 # and under a real terminal (tmux). Not a test; prints both figures.
 set -euo pipefail
-bin=${1:-build/bin}
+bin=${1:-build/bench}
 lines=${2:-100000}
 flood="$(cd "$bin" && pwd)/consoleflood"
 

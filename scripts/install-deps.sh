@@ -2,7 +2,7 @@
 # Installs, from Debian's packages only, what the build and the tests need and
 # the machine lacks. Nothing is fetched from anywhere else.
 set -euo pipefail
-need=(g++ cmake make pkg-config libncurses-dev libpng-dev libgtest-dev libgmock-dev tmux)
+need=(g++ cmake ninja-build make pkg-config libncurses-dev libpng-dev libgtest-dev libgmock-dev tmux)
 missing=()
 for p in "${need[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
