@@ -1,9 +1,12 @@
 # make demo: build and rebuild the sample board's catalogue in the terminal.
 # make board: a fresh copy of the sample board to try the programs on.
 # make test: build and run every test.
+# make fuzz: build the fuzz targets with clang and run each FUZZ_SECONDS.
 # VERBOSE=1 shows every build command and every test's line.
 JOBS ?= $(shell nproc)
 BUILD ?= build
+FUZZ_SECONDS ?= 180
+FUZZ_JOBS ?= 4
 VERBOSE ?=
 
 SHELL := /bin/bash
@@ -29,7 +32,7 @@ define configure
 	@cmake -S . -B $(1) -G Ninja $(2) >/dev/null
 endef
 
-.PHONY: all deps build test demo board asan clean
+.PHONY: all deps build test demo board asan fuzz clean
 
 all: build
 
@@ -54,5 +57,12 @@ asan: deps
 	@cmake --build build-asan -j $(JOBS) $(NINJA_FLAGS) $(BUILD_FILTER)
 	@cd build-asan && ctest --output-on-failure -j $(JOBS) $(TEST_FILTER)
 
+fuzz:
+	@scripts/install-deps.sh fuzz
+	$(call configure,build-fuzz,-DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVEN_FUZZ=ON \
+	  -DCMAKE_CXX_COMPILER=/usr/bin/clang++-14)
+	@cmake --build build-fuzz -j $(JOBS) --target fuzz_targets $(NINJA_FLAGS) $(BUILD_FILTER)
+	@scripts/fuzz.sh build-fuzz $(FUZZ_SECONDS) $(FUZZ_JOBS)
+
 clean:
-	rm -rf $(BUILD) build-asan
+	rm -rf $(BUILD) build-asan build-fuzz
