@@ -2,8 +2,11 @@
 // of a file of masks, matches to the intake file in the data directory.
 #include "catalog/intake.h"
 
+#include <limits>
+
 #include "catalog/catalog_records.h"
 #include "lib/command_line.h"
+#include "lib/file_names.h"
 #include "lib/standard_stop.h"
 #include "lib/startup.h"
 
@@ -22,10 +25,26 @@ struct Job {
   EchoWindow& window;
 };
 
-void WriteEntry(Job& job, const DirSearch& dta) {
-  const std::string lines[] = {EntryLine(TakeFound(dta)), std::string(kIntakeDescriptionLine)};
+constexpr uint32_t kLargestSize = std::numeric_limits<uint32_t>::max();
+
+// A search gives a file too large for its 32-bit size field that field's
+// largest value; only the file itself can tell it from one of exactly that size.
+bool LargerThanSizeField(pc::Machine& m, const std::string& mask, const FoundFile& found) {
+  if (found.size != kLargestSize) return false;
+  int error = 0;
+  const auto file = m.dos.open(std::string(DirectoryPart(mask)) + found.name, pc::Access::Read,
+                               pc::Share::Shared, error);
+  return file && file->size() > int64_t(kLargestSize);
+}
+
+void WriteEntry(Job& job, const DirSearch& dta, const std::string& mask) {
+  const FoundFile found = TakeFound(dta);
+  const std::string lines[] = {EntryLine(found), std::string(kIntakeDescriptionLine)};
   for (const std::string& line : lines) job.intake.writeLine(line);
   for (const std::string& line : lines) job.window.Echo(job.m, line);
+  if (LargerThanSizeField(job.m, mask, found))
+    job.window.Echo(job.m,
+                    found.name + " is larger than " + std::to_string(kLargestSize) + " bytes.");
 }
 
 void AddEntriesOf(Job& job, const std::string& mask) {
@@ -37,7 +56,7 @@ void AddEntriesOf(Job& job, const std::string& mask) {
     return;
   }
   while (result == 0) {
-    WriteEntry(job, dta);
+    WriteEntry(job, dta, mask);
     FindNext(job.m, dta, result);
   }
 }
@@ -67,6 +86,12 @@ int run_intake(pc::Machine& m, const std::vector<std::string>& args) {
     m.con.printLine(std::string(kTooManyArguments));
     return 0;
   }
+  // Joined to the data directory, anything but a bare name could write
+  // elsewhere: another directory, another drive, or a device.
+  if (!IsBareFileName(command.intakeName))
+    OrderlyStop(m, "Intake file " + command.intakeName + " is not a plain file name.  " +
+                       program + " terminated.",
+                kFailed);
   // "@" alone names a file of masks too, one without a name, which is not there.
   const bool fromMaskFile = !command.mask.empty() && command.mask[0] == '@';
   const std::string maskFile = MaskFileName(command.mask);

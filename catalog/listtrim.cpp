@@ -28,12 +28,12 @@ void Introduce(pc::Machine& m, PrintLine& out, const std::string& text) {
 
 }  // namespace
 
-void StopTrim(pc::Machine& m, const std::string& reason) {
-  OrderlyStop(m, reason + "  " + std::string(kProgram) + " terminated.");
+void StopTrim(pc::Machine& m, const std::string& reason, int exitCode) {
+  OrderlyStop(m, reason + "  " + std::string(kProgram) + " terminated.", exitCode);
 }
 
-void StopTrim(pc::Machine& m, PrintLine& out, const std::string& reason) {
-  StopBelowPrintLines(m, out, reason + "  " + std::string(kProgram) + " terminated.");
+void StopTrim(pc::Machine& m, PrintLine& out, const std::string& reason, int exitCode) {
+  StopBelowPrintLines(m, out, reason + "  " + std::string(kProgram) + " terminated.", exitCode);
 }
 
 }  // namespace korven::listtrim

@@ -19,11 +19,15 @@ inline constexpr std::string_view kDefaultCatalogText = "DIR";
 // The names read from the list; the rest of it is not read.
 inline constexpr std::size_t kMaxNames = 1000;
 
+// The exit status of a stop caused by a file that could not be read or written.
+inline constexpr int kFileFailed = 1;
+
 // Ends the run with the standard beep and reason at row 12.
-[[noreturn]] void StopTrim(pc::Machine& m, const std::string& reason);
+[[noreturn]] void StopTrim(pc::Machine& m, const std::string& reason, int exitCode = 0);
 // The same once lines are being shown in the output window: the reason
 // follows them, after an empty line, so it never overprints a shown line.
-[[noreturn]] void StopTrim(pc::Machine& m, PrintLine& out, const std::string& reason);
+[[noreturn]] void StopTrim(pc::Machine& m, PrintLine& out, const std::string& reason,
+                           int exitCode = 0);
 
 // The log of removed lines: the text's path + ".GON", or, when the text's
 // name has an extension of its own, that extension replaced by GON (a

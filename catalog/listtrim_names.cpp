@@ -20,7 +20,7 @@ std::vector<std::string> ReadMissingNames(pc::Machine& m, const std::string& lis
         names.push_back(DirName(item));
       }
   } catch (const pc::FileFault& fault) {
-    StopTrim(m, fault.message());
+    StopTrim(m, fault.message(), kFileFailed);
   }
   return names;
 }

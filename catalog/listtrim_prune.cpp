@@ -6,6 +6,7 @@
 
 #include "catalog/catalog_records.h"
 #include "catalog/listtrim.h"
+#include "lib/file_names.h"
 #include "lib/startup_rows.h"
 
 namespace korven::listtrim {
@@ -24,6 +25,11 @@ class PrunedText {
     pending_ += "\r\n";
     if (pending_.size() >= kWriteChunk) Drain();
   }
+  // Bytes that go through as they are.
+  void Bytes(const std::string& bytes) {
+    pending_ += bytes;
+    Drain();
+  }
   void Commit() {
     Drain();
     out_.commit();
@@ -38,18 +44,13 @@ class PrunedText {
   std::string pending_;
 };
 
-std::string LastComponent(const std::string& path) {
-  const std::size_t cut = path.find_last_of("\\:");
-  return cut == std::string::npos ? path : path.substr(cut + 1);
-}
-
 }  // namespace
 
 std::string RemovedLogName(const std::string& catalogText) {
-  const std::size_t dot = LastComponent(catalogText).find('.');
-  if (dot == std::string::npos) return catalogText + ".GON";
-  const std::size_t base = catalogText.size() - LastComponent(catalogText).size();
-  return catalogText.substr(0, base + dot) + ".GON";
+  const std::string_view name = FileNamePart(catalogText);
+  const std::size_t dot = name.find('.');
+  if (dot == std::string_view::npos) return catalogText + ".GON";
+  return std::string(DirectoryPart(catalogText)) + std::string(name.substr(0, dot)) + ".GON";
 }
 
 int PruneCatalog(pc::Machine& m, PrintLine& out, const std::string& catalogText,
@@ -81,13 +82,16 @@ int PruneCatalog(pc::Machine& m, PrintLine& out, const std::string& catalogText,
         PrintScrollLine(m, out, line);
         gone += line + "\r\n";
       }
+      // The host reads the text up to a Ctrl-Z; what follows the mark is
+      // nobody's to drop, so it goes through unchanged.
+      kept.Bytes(in.rest());
     }
     pc::TextWriter log(m.dos, logName, pc::TextWriter::Mode::Append);
     log.write(gone);
     log.close();
     kept.Commit();
   } catch (const pc::FileFault& fault) {
-    StopTrim(m, out, fault.message() + "  " + catalogText + " is unchanged.");
+    StopTrim(m, out, fault.message() + "  " + catalogText + " is unchanged.", kFileFailed);
   }
   return removed;
 }

@@ -2,12 +2,13 @@
 
 namespace korven {
 
-void StopBelowPrintLines(pc::Machine& m, PrintLine& out, const std::string& message) {
+void StopBelowPrintLines(pc::Machine& m, PrintLine& out, const std::string& message,
+                         int exitCode) {
   m.con.beep();
   PrintScrollLine(m, out, "");
   PrintScrollLine(m, out, message);
   m.con.locate(out.row, 1);
-  m.exit(0);
+  m.exit(exitCode);
 }
 
 }  // namespace korven

@@ -8,8 +8,9 @@
 namespace korven {
 
 // The standard beep, an empty line and message through the print line, the
-// cursor on the row after it, and the program ends (exit code 0). The stop
+// cursor on the row after it, and the program ends with exitCode. The stop
 // at row 12 would overprint a line already shown there.
-[[noreturn]] void StopBelowPrintLines(pc::Machine& m, PrintLine& out, const std::string& message);
+[[noreturn]] void StopBelowPrintLines(pc::Machine& m, PrintLine& out, const std::string& message,
+                                      int exitCode = 0);
 
 }  // namespace korven

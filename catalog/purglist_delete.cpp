@@ -3,11 +3,15 @@
 #include "catalog/catalog_records.h"
 #include "catalog/print_line_stop.h"
 #include "catalog/purglist.h"
+#include "lib/file_names.h"
 #include "lib/file_services.h"
 
 namespace korven::purglist {
 
 namespace {
+// A file that another program holds stops the run, as a failed file operation.
+constexpr int kFileFailed = 1;
+
 // The file's length, read under an unshared open just before it goes; a
 // file held elsewhere stops the run below the lines shown so far.
 int64_t LengthOf(pc::Machine& m, const std::string& file, PrintLine& out) {
@@ -16,13 +20,20 @@ int64_t LengthOf(pc::Machine& m, const std::string& file, PrintLine& out) {
   if (!f)
     StopBelowPrintLines(m, out,
                         file + " couldn't be opened (DOS error " + std::to_string(error) + ").  " +
-                            std::string(kProgram) + " terminated.");
+                            std::string(kProgram) + " terminated.",
+                        kFileFailed);
   return f->size();
 }
 
 // Deletes name from the first path that holds it and shows the outcome.
 void PurgeOne(pc::Machine& m, const Settings& s, const std::string& name, PrintLine& out,
               Totals& totals) {
+  // Joined to a download path, a name with a directory, a drive, a wildcard
+  // or a device's name would reach another file than one of that path's own.
+  if (!IsBareFileName(name)) {
+    PrintScrollLine(m, out, name + " not found.");
+    return;
+  }
   for (const std::string& path : s.paths) {
     const std::string file = path + name;
     if (!FileThere(m, file)) continue;

@@ -125,6 +125,7 @@ bool TextReader::fill() {
   const std::string_view bytes(chunk, got);
   const auto z = bytes.find(CtrlZ);
   buf_.append(bytes.substr(0, z));
+  if (z != std::string_view::npos) beyond_.assign(bytes.substr(z));
   if (got == 0 || z != std::string_view::npos) ended_ = true;
   return z != 0 && got != 0;
 }
@@ -149,6 +150,20 @@ bool TextReader::readLine(std::string& line) {
   }
   if (!line.empty() && line.back() == '\r') line.pop_back();
   return true;
+}
+
+std::string TextReader::rest() {
+  if (beyond_.empty()) return {};
+  std::string out = std::move(beyond_);
+  beyond_.clear();
+  char chunk[ChunkSize];
+  for (;;) {
+    std::size_t got = 0;
+    const int e = file_->read(chunk, sizeof chunk, got);
+    if (e) throw FileFault{e, name_, "read"};
+    if (got == 0) return out;
+    out.append(chunk, got);
+  }
 }
 
 bool TextReader::eof() {

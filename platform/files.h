@@ -59,12 +59,17 @@ class TextReader {
   // A last line without a line end counts.
   bool readLine(std::string& line);
   bool eof();
+  // Once the text has ended: the bytes from the Ctrl-Z that ended it to the
+  // end of the file (empty when the file itself ended), for a program that
+  // rewrites the file and must not lose what lies beyond the mark.
+  std::string rest();
 
  private:
   bool fill();
   std::unique_ptr<DosFile> file_;
   std::string name_;
   std::string buf_;
+  std::string beyond_;  // what the chunk that held the Ctrl-Z had from it on
   std::size_t pos_ = 0;
   bool ended_ = false;
 };

@@ -45,6 +45,16 @@ bool Board::exists(std::string_view name) const { return fs::exists(path(name));
 void Board::mkdir(std::string_view name) const { fs::create_directories(path(name)); }
 void Board::remove(std::string_view name) const { fs::remove(path(name)); }
 
+std::map<std::string, std::string> Board::files() const {
+  std::map<std::string, std::string> tree;
+  for (const auto& e : fs::recursive_directory_iterator(dir_))
+    if (e.is_regular_file()) {
+      const std::string rel = fs::relative(e.path(), dir_).string();
+      tree[rel] = read(rel);
+    }
+  return tree;
+}
+
 void Board::config(const std::map<int, std::string>& lines, int count) const {
   std::string text;
   for (int i = 1; i <= count; ++i) {

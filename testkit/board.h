@@ -26,6 +26,9 @@ class Board {
   bool exists(std::string_view name) const;
   void mkdir(std::string_view name) const;
   void remove(std::string_view name) const;
+  // Every file under the board, by its path relative to the board, with its
+  // bytes: a picture of the whole tree to compare before and after a run.
+  std::map<std::string, std::string> files() const;
 
   // KORVEN.CFG of `count` lines (CR LF each); lines not given are empty.
   void config(const std::map<int, std::string>& lines, int count = 117) const;

@@ -6,6 +6,7 @@
 #include "catalog/intake.h"
 #include "catalog/tests/intake_test_board.h"
 #include "lib/strings.h"
+#include "testkit/screen.h"
 
 namespace {
 
@@ -51,6 +52,23 @@ TEST(IntakeEntryLine, FilesOfTwoGigabytesAndMoreKeepTheirSize) {
   EXPECT_EQ(f.name, "HUGE.IMG");
   EXPECT_EQ(f.size, 3000000000u);
   EXPECT_EQ(EntryLine(f), "HUGE     IMG %3000000000  5-07-03 ??");
+}
+
+TEST(IntakeEntryLine, AFileBeyondFourGigabytesGetsTheLargestSizeAndANotice) {
+  // One of exactly the largest size is no notice's business.
+  for (const std::uintmax_t size : {std::uintmax_t(4294967295u), std::uintmax_t(5) << 30}) {
+    intake_test::IntakeBoard b;
+    b.board.mkdir("UP");
+    b.File("UP/DISK.IMG", size, 2003, 5, 7);
+    ASSERT_EQ(b.Run({"UP\\*.IMG"}), 0);
+    EXPECT_EQ(b.Intake(), intake_test::Lines({"DISK     IMG %4294967295  5-07-03 ??",
+                                              intake_test::kDescription}));
+    const std::string notice =
+        size > 4294967295u ? "DISK.IMG is larger than 4294967295 bytes." : "";
+    // In the window, under the entry's two lines.
+    EXPECT_EQ(testkit::cells(b.m(), 6, 19, 43), notice + std::string(43 - notice.size(), ' '))
+        << size;
+  }
 }
 
 }  // namespace

@@ -136,20 +136,41 @@ TEST(IntakeStops, AMissingFileOfMasksOrConfiguration) {
   }
 }
 
+TEST(IntakeStops, AnIntakeNameThatReachesOutsideTheDataDirectoryIsRefused) {
+  // Each would have written to the drive's root, the configuration, a
+  // subdirectory, a Linux name no DOS program can reach, or a device.
+  for (const char* name : {"..\\A1.DIR", "../A7.DIR", "..\\KORVEN.CFG", "SUB\\A6.DIR",
+                           "SUB/A6.DIR", "C:A4.DIR", "C:\\A5.DIR", "NUL", "CON", "PRN",
+                           "LPT1.DIR", "..", "*.DIR"}) {
+    IntakeBoard b;
+    b.File("GAME.ZIP", 10, 1999, 12, 31);
+    b.board.mkdir("DATA/SUB");
+    const auto before = b.board.files();
+    EXPECT_EQ(b.Run({name, "GAME.ZIP"}), 1) << name;
+    EXPECT_EQ(rowText(b.m(), 12), "Intake file " + std::string(name) +
+                                      " is not a plain file name.  INTAKE terminated.");
+    EXPECT_EQ(b.board.files(), before) << name;
+  }
+}
+
 TEST(IntakeStops, AnIntakeFileThatCannotBeOpened) {
   IntakeBoard b;
   b.File("GAME.ZIP", 10, 1999, 12, 31);
-  // A name with a directory of its own that the data directory lacks.
-  // The stop goes below the window, in the completion line's place; the
-  // window's row 12 keeps its frame.
-  ASSERT_EQ(b.Run({"NOWHERE\\UP.DIR", "GAME.ZIP"}), 1);
+  // A data directory that is not there. The stop goes below the window, in
+  // the completion line's place; the window's row 12 keeps its frame.
+  std::map<int, std::string> c = testkit::Board::standardConfig();
+  c[28] = "C:\\NOWHERE\\";
+  b.board.config(c);
+  ASSERT_EQ(b.Run({"UP.DIR", "GAME.ZIP"}), 1);
   EXPECT_EQ(rowText(b.m(), 17),
-            "Cannot open C:\\DATA\\NOWHERE\\UP.DIR: the path was not found.  INTAKE terminated.");
+            "Cannot open C:\\NOWHERE\\UP.DIR: the path was not found.  INTAKE terminated.");
   EXPECT_EQ(testkit::cells(b.m(), 12, 18, 1), "\xBA");
   EXPECT_EQ(rowText(b.m(), 12).find("terminated"), std::string::npos);
   EXPECT_EQ(b.m().speaker.log().size(), 1u);
 
   // Held open by another program: its data is not written over.
+  c[28] = "C:\\DATA\\";
+  b.board.config(c);
   b.board.write("DATA/UPLOAD.DIR", "HELD\r\n");
   testkit::Session other(b.board);
   int error = -1;

@@ -181,7 +181,7 @@ TEST(Listtrim, AFailedWriteLeavesTheTextWhole) {
     const std::string text = Lines({kHeader[0], kHeader[1], "FOO      ZIP", "BAR      ZIP"});
     b.board.write("DIRLIST", text);
     b.List({"FOO      ZIP"});
-    ASSERT_EQ(b.Run("MISSING.LST{Enter}", failing), 0);
+    ASSERT_EQ(b.Run("MISSING.LST{Enter}", failing), 1);
     EXPECT_EQ(b.board.read("DIRLIST"), text) << failing;
     // Below the removed line that was shown, after an empty line.
     const std::string stop = testkit::cells(b.m(), 17, 1, 160);
@@ -219,8 +219,40 @@ TEST(Listtrim, TheRemovedLinesLog) {
   };
   for (const Case& c : {Case{"DIR", "DIR.GON"}, Case{"C:\\BBS\\DIRLIST", "C:\\BBS\\DIRLIST.GON"},
                         Case{"C:\\BBS.V2\\DIRLIST", "C:\\BBS.V2\\DIRLIST.GON"},
-                        Case{"C:\\BBS\\FILES.TXT", "C:\\BBS\\FILES.GON"}})
+                        Case{"C:\\BBS\\FILES.TXT", "C:\\BBS\\FILES.GON"},
+                        Case{"C:/CAT.V2/DIR", "C:/CAT.V2/DIR.GON"},
+                        Case{"C:\\CAT.V2/DIR", "C:\\CAT.V2/DIR.GON"},
+                        Case{"C:/CAT.V2\\DIR.TXT", "C:/CAT.V2\\DIR.GON"},
+                        Case{"C:DIR.TXT", "C:DIR.GON"}})
     EXPECT_EQ(korven::listtrim::RemovedLogName(c.text), c.log) << c.text;
+}
+
+// Two boards with the stem DIR in CAT.V1 and CAT.V2 must not share one log
+// at the drive's root.
+TEST(Listtrim, TheLogLiesBesideATextWhosePathUsesSlashes) {
+  ListtrimBoard b;
+  b.cfg[145] = "C:/CAT.V2/DIR";
+  b.board.write("CAT.V2/DIR", Lines({kHeader[0], kHeader[1], "FOO      ZIP", "BAR      ZIP"}));
+  b.List({"FOO      ZIP"});
+  ASSERT_EQ(b.Run(), 0);
+  EXPECT_EQ(b.board.read("CAT.V2/DIR"), Lines({kHeader[0], kHeader[1], "BAR      ZIP"}));
+  EXPECT_EQ(b.board.read("CAT.V2/DIR.GON"), Lines({"FOO      ZIP"}));
+  EXPECT_EQ(b.Files(), (std::vector<std::string>{"CAT.V2", "MISSING.LST"}));
+}
+
+// The host reads the text only up to a Ctrl-Z; the bytes after the mark
+// come through byte for byte, so neither the text nor the log loses any.
+TEST(Listtrim, BytesAfterACtrlZGoThroughUnchanged) {
+  ListtrimBoard b;
+  const std::string beyond = "\x1A" "GONE     ZIP hidden entry\r\n\x1A\x1A" "binary\x01\xFF";
+  b.board.write("DIRLIST",
+                Lines({kHeader[0], kHeader[1], "FOO      ZIP", "         foo's", "BAR      ZIP"}) +
+                    beyond);
+  b.List({"FOO      ZIP", "GONE     ZIP"});
+  ASSERT_EQ(b.Run(), 0);
+  EXPECT_EQ(b.board.read("DIRLIST"), Lines({kHeader[0], kHeader[1], "BAR      ZIP"}) + beyond);
+  EXPECT_EQ(b.board.read("DIRLIST.GON"), Lines({"FOO      ZIP", "         foo's"}));
+  EXPECT_EQ(rowText(b.m(), 18), "Done.  1 files were removed.  Now run CATBUILD.");
 }
 
 TEST(Listtrim, ExecutableRunsWithoutATerminal) {

@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <filesystem>
+
 #include "catalog/catalog_records.h"
 #include "catalog/purglist.h"
 #include "catalog/tests/pathscan_late_key.h"
@@ -124,7 +126,7 @@ TEST(Purglist, Stops) {
     pc::Dos other(board.options().dos);
     auto held = other.open("C:\\DL1\\HELD.ZIP", pc::Access::Read, pc::Share::Shared, error);
     ASSERT_TRUE(held);
-    EXPECT_EQ(s.run(run_purglist), 0);
+    EXPECT_EQ(s.run(run_purglist), 1);
     EXPECT_EQ(testkit::rowText(s.m(), 12), "GONE7.ZIP not found.");
     EXPECT_EQ(testkit::rowText(s.m(), 13), "");
     EXPECT_EQ(testkit::rowText(s.m(), 14),
@@ -136,6 +138,47 @@ TEST(Purglist, Stops) {
     EXPECT_EQ(testkit::attrAt(s.m(), 25, 1), 0x17);
     EXPECT_EQ(testkit::attrAt(s.m(), 25, 28), 0x71);
   }
+}
+
+TEST(Purglist, ANameThatReachesOutsideItsDownloadPathIsNotFound) {
+  // The user database at the root, a subdirectory's file, another path's,
+  // a drive-relative name, devices and wildcards: none is a file of DL1 itself.
+  const std::vector<std::string> names = {"..\\USERS",   "../USERS",    "SUB\\IN.TXT",
+                                          "SUB/IN.TXT",  "..\\DL3\\X", "\\USERS",
+                                          "C:USERS",     "NUL",         "CON",
+                                          "PRN",         "*.ZIP",       "IN?.TXT"};
+  std::string list;
+  for (const std::string& name : names) list += name + "\r\n";
+  testkit::Board board;
+  MakeBoard(board, list);
+  board.write("USERS", std::string(5120, 'u'));
+  board.write("DL1/SUB/IN.TXT", "in");
+  board.write("DL1/IN1.TXT", "in");
+  board.write("DL1/A.ZIP", "zip");
+  board.write("DL3/X", "x");
+  const auto before = board.files();
+  testkit::Session s(board);
+  SetLateKeys(s.m(), "LIST.TXT{Enter}");
+  EXPECT_EQ(s.run(run_purglist), 0);
+  for (std::size_t i = 0; i < names.size(); ++i)
+    EXPECT_EQ(testkit::rowText(s.m(), int(6 + i)), names[i] + " not found.");
+  EXPECT_EQ(testkit::rowText(s.m(), 22),
+            "PURGLIST completed.  0 files were deleted freeing up 0 bytes.");
+  EXPECT_EQ(board.files(), before);
+}
+
+TEST(Purglist, TheFreedTotalGoesBeyondThirtyTwoBits) {
+  testkit::Board board;
+  MakeBoard(board, "BIG1.IMG\r\nBIG2.IMG\r\n");
+  for (const char* name : {"DL1/BIG1.IMG", "DL3/BIG2.IMG"}) {
+    board.write(name, "");
+    std::filesystem::resize_file(board.path(name), std::uintmax_t(3) << 30);
+  }
+  testkit::Session s(board);
+  SetLateKeys(s.m(), "LIST.TXT{Enter}");
+  EXPECT_EQ(s.run(run_purglist), 0);
+  EXPECT_EQ(testkit::rowText(s.m(), 22),
+            "PURGLIST completed.  2 files were deleted freeing up 6442450944 bytes.");
 }
 
 TEST(PurglistExecutable, DeletesTheListedFile) {

@@ -127,6 +127,27 @@ TEST_F(FilesTest, TextLinesSpanReadChunks) {
   EXPECT_EQ(lines(std::string(8192, 'q') + "\x1A" "hidden"), (std::vector<std::string>{std::string(8192, 'q')}));
 }
 
+TEST_F(FilesTest, WhatLiesBeyondTheCtrlZIsThereToBeCopied) {
+  struct Case {
+    std::string text, rest;
+  } cases[] = {
+      {"A\r\nB\r\n", ""},
+      {"A\r\n\x1A", "\x1A"},
+      {"A\r\nB\x1A" "C\r\n\x1A" "D", "\x1A" "C\r\n\x1A" "D"},
+      {"\x1A" "A\r\n", "\x1A" "A\r\n"},
+      // The mark at the end of one chunk, and in a chunk after the first.
+      {std::string(8191, 'q') + "\x1A" + std::string(9000, 'h'), "\x1A" + std::string(9000, 'h')},
+      {std::string(8192, 'q') + "\x1A" + std::string(20000, 'h'), "\x1A" + std::string(20000, 'h')},
+  };
+  for (const auto& k : cases) {
+    board.write("IN.TXT", k.text);
+    pc::TextReader in(dos, "IN.TXT");
+    for (std::string line; in.readLine(line);) {
+    }
+    EXPECT_EQ(in.rest(), k.rest) << testing::PrintToString(k.text.substr(0, 20));
+  }
+}
+
 TEST_F(FilesTest, TextReaderOfAMissingFileThrows) {
   EXPECT_THROW(pc::TextReader(dos, "NOPE.TXT"), FileFault);
 }
