@@ -43,12 +43,12 @@ std::string EntryCategory(std::string_view line) { return CatalogColumns(line, 3
 std::string EntryDescription(std::string_view line) { return CatalogColumns(line, 33, 47); }
 
 std::string EntryDateKey(std::string_view line) {
-  // The key is made from the date as far as the line holds it and padded
-  // afterwards, so a missing date sorts as blanks rather than as month "0 ".
-  std::string date(Held(line, 22, 8));
-  std::string key = SortDate(date);
-  key.resize(6, ' ');
-  return key;
+  // A line that ends before the date has a key of blanks, not of month "0 ".
+  if (Held(line, 22, 8).empty()) return std::string(6, ' ');
+  // A date cut short is padded first, as every field is, so its day and
+  // month keep their places in the key.
+  std::string date = EntryFileDate(line);
+  return SortDate(date);
 }
 
 DirLineRecord DirLineRecord::FromLine(std::string_view line) {

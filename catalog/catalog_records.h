@@ -49,8 +49,8 @@ std::string EntryCategory(std::string_view line);     // 31-32, "??" = not yet a
 std::string EntryDescription(std::string_view line);  // 33-79
 
 // The YYMMDD key of the entry's date (a blank first month digit read as
-// "0"), made from what the line holds in columns 22-29 and padded to six
-// characters: a line that ends before column 22 has a key of blanks.
+// "0"), made from columns 22-29 blank-padded: a line that ends before
+// column 22 has a key of blanks.
 std::string EntryDateKey(std::string_view line);
 
 // ---- Records --------------------------------------------------------------

@@ -2,6 +2,8 @@
 // so that every file still listed keeps its count and date. The download
 // history programs bisect the file by name, so it follows DIR.IND's order.
 #include <cstring>
+#include <optional>
+#include <unordered_map>
 
 #include "catalog/catbuild.h"
 #include "lib/file_services.h"
@@ -57,12 +59,25 @@ int MergePercent(int64_t d, int64_t n) {
 std::string MergedHistory(const LoadedRecords& oldHistory, const LoadedRecords& nameIndex,
                           const std::function<void(int64_t, int64_t)>& progress) {
   const int64_t count = oldHistory.wholeCount(), n = nameIndex.wholeCount();
+  // An old history out of name order (an older tool, a repair by hand) hides
+  // names from the bisection; each such name is looked up exactly, so no
+  // count is reset to 0 while the old file holds it.
+  std::optional<std::unordered_map<std::string, int64_t>> byName;
+  const auto exactOld = [&](const std::string& key) -> std::string {
+    if (!byName) {
+      byName.emplace();
+      for (int64_t r = count; r >= 1; --r) (*byName)[oldHistory.get(r).substr(0, kNameWidth)] = r;
+    }
+    const auto it = byName->find(key);
+    return it == byName->end() ? std::string() : oldHistory.get(it->second);
+  };
   std::string merged;
   merged.reserve(static_cast<std::size_t>(n) * FileHistRecord::kLength);
   for (int64_t d = 1; d <= n; ++d) {
     progress(d, n);
     const std::string key = NameOf(nameIndex, d);
-    const std::string old = FindOld(oldHistory, count, key);
+    std::string old = FindOld(oldHistory, count, key);
+    if (old.empty()) old = exactOld(key);
     merged += old.empty() ? FileHistRecord::Fresh(key).Bytes() : old;
   }
   return merged;

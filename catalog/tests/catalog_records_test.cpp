@@ -76,8 +76,22 @@ TEST(DirSortRecord, FromEntryLineTakesTheColumns) {
   DirSortRecord shortLine = DirSortRecord::FromEntryLine("FOO      ZIP    1234", 3);
   EXPECT_EQ(shortLine.Category(), "  ");
   EXPECT_EQ(shortLine.DateKey(), "      ");
-  // A line cut inside the date keeps what it holds there.
-  EXPECT_EQ(EntryDateKey("FOO      ZIP   12345 12-3"), "-3123 ");
+}
+
+TEST(DirSortRecord, ALineCutInsideItsDateHasTheDatePaddedWithBlanksFirst) {
+  // The missing columns are blanks, as for every field, before the key is
+  // made; otherwise the day would stand where the year goes.
+  struct Case {
+    const char *line, *key;
+  } cases[] = {
+      {"AAA      ZIP       1  1-05", "  0105"},
+      {"FOO      ZIP   12345 12-3", "  123 "},
+      {"FOO      ZIP   12345 12-31-9", "9 1231"},
+      {"FOO      ZIP   12345  1", "  01  "},
+      {"FOO      ZIP   12345 12-31-99", "991231"},
+      {"FOO      ZIP   12345", "      "},  // no date at all: a key of blanks
+  };
+  for (const Case& c : cases) EXPECT_EQ(EntryDateKey(c.line), c.key) << c.line;
 }
 
 TEST(CatalogText, EntryColumns) {

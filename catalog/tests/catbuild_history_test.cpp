@@ -59,6 +59,24 @@ TEST(CatbuildHistory, ARemainderAfterTheLastWholeRecordIsDropped) {
   EXPECT_EQ(b.board.read("FILEHIST.RND"), HistBytes(kApple, 7, kDateA) + HistBytes(kZip, 0, kNoDate));
 }
 
+TEST(CatbuildHistory, AnUnsortedOldHistoryAndALineCutInsideItsDate) {
+  CatbuildBoard b;
+  // AAA's line ends inside its date: its key is "  0105", older than every
+  // dated entry, so it comes last in the date index (with "050105" it would
+  // have passed for a date of 2005, ahead of ZZTOP's 2003).
+  b.Text({"H1", "H2", "AAA      ZIP       1  1-05", Entry(kApple), kZip + "       1 01-01-03 UT"});
+  // The old history out of name order, as a repair by hand may leave it.
+  b.board.write("FILEHIST.RND", HistBytes(kZip, 4, kDateZ) + HistBytes("AAA      ZIP", 2, kDateA) +
+                                    HistBytes(kApple, 7, kDateA));
+  ASSERT_EQ(b.Run(), 0) << b.session->err;
+  EXPECT_EQ(b.board.read("FILEHIST.RND"), HistBytes("AAA      ZIP", 2, kDateA) +
+                                               HistBytes(kApple, 7, kDateA) +
+                                               HistBytes(kZip, 4, kDateZ));
+  EXPECT_EQ(b.board.read("SRTDIR.IND"), IndexBytes(kApple, 4, 0, "UT") +
+                                             IndexBytes(kZip, 5, 0, "UT") +
+                                             IndexBytes("AAA      ZIP", 3, 0, "  "));
+}
+
 std::string Pad12(const std::string& name) { return name + std::string(12 - name.size(), ' '); }
 
 TEST(CatbuildHistory, AHistoryHeldByAnotherProgramIsNotReplaced) {
@@ -99,15 +117,17 @@ LoadedRecords NameIndex(const std::vector<std::string>& names) {
   return LoadedRecords(s.m(), "I", 18);
 }
 
-TEST(CatbuildHistory, TheBisectionIsTheOneTheHistoryProgramsUse) {
-  // An old file out of order shows the exact probes: the midpoint of 0 and
-  // 5 is 2 (a half goes to the even neighbour), so A at record 3 is never
-  // probed, while X at record 2 is found and B at record 1 is reached.
-  const std::string a = Pad12("A"), b = Pad12("B"), x = Pad12("X"), z = Pad12("Z");
-  const LoadedRecords old = History({b, x, a, z});
+TEST(CatbuildHistory, ANameTheBisectionMissesInAnUnsortedHistoryKeepsItsCount) {
+  // Out of order, the bisection never probes A at record 3 (the midpoint of
+  // 0 and 5 is 2, a half going to the even neighbour); the exact lookup
+  // finds it. A name listed twice in the old file takes its first record.
+  const std::string a = Pad12("A"), b = Pad12("B"), n = Pad12("N"), x = Pad12("X"),
+                    z = Pad12("Z");
+  const LoadedRecords old = History({b, x, a, z, a});
   const std::string merged =
-      korven::catbuild::MergedHistory(old, NameIndex({a, b, x}), [](int64_t, int64_t) {});
-  EXPECT_EQ(merged, HistBytes(a, 0, kNoDate) + HistBytes(b, 1, kNoDate) + HistBytes(x, 2, kNoDate));
+      korven::catbuild::MergedHistory(old, NameIndex({a, b, n, x}), [](int64_t, int64_t) {});
+  EXPECT_EQ(merged, HistBytes(a, 3, kNoDate) + HistBytes(b, 1, kNoDate) +
+                        HistBytes(n, 0, kNoDate) + HistBytes(x, 2, kNoDate));
 }
 
 TEST(CatbuildHistory, ThePercentageIsComputedInSinglePrecision) {
