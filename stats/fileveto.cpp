@@ -18,11 +18,16 @@ constexpr int kTextFg = 14, kDataDir = 28;
 
 Settings Startup(pc::Machine& m) {
   const std::string program(kProgram);
+  const auto requireDataFiles = [&](const std::string& dir) {
+    RequireFile(m, dir + std::string(kUsersName), program);
+    RequireFile(m, dir + std::string(kUsersIndexName), program);
+  };
   const Config cfg = RunStartup(m, StartupRowFor(kProgram), [&](int number, Config& c) {
-    if (number != kDataDir) return;
-    RequireFile(m, c.Prefix(kDataDir) + std::string(kUsersName), program);
-    RequireFile(m, c.Prefix(kDataDir) + std::string(kUsersIndexName), program);
+    if (number == kDataDir) requireDataFiles(c.Prefix(kDataDir));
   });
+  // A configuration that ends before line 28 gives no data directory: the
+  // files are still required, so that none is made up in the current one.
+  if (cfg.LinesRead() < kDataDir) requireDataFiles("");
   return Settings{cfg.Integer(kTextFg), cfg.Prefix(kDataDir), RatingWeightsOf(cfg)};
 }
 
@@ -51,6 +56,7 @@ void OfferToErase(pc::Machine& m, const Settings& s, const std::string& list) {
   m.con.newline();
   // A list left in place would be taken back again by the next run.
   m.con.printLine(list + (result == 0 ? " deleted." : " couldn't be deleted!"));
+  if (result != 0) m.exit(1);
 }
 
 void Run(pc::Machine& m, const std::vector<std::string>& args) {
@@ -70,7 +76,7 @@ int run_fileveto(pc::Machine& m, const std::vector<std::string>& args) {
   try {
     fileveto::Run(m, args);
   } catch (const pc::FileFault& fault) {
-    FileFaultStop(m, fault, std::string(fileveto::kProgram));
+    FileFaultStop(m, fault, std::string(fileveto::kProgram), 1);
   }
   return 0;
 }

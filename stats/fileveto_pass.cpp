@@ -1,6 +1,7 @@
 // The reject list against USERS, line by line.
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "lib/file_services.h"
 #include "membmgr/user_index.h"
@@ -40,10 +41,29 @@ struct UserFiles {
 // A stop in the middle of the report comes below its lines, where the next
 // one would go, so that it neither hides a line already shown nor mixes
 // with one.
-[[noreturn]] void StopBelowTheReport(pc::Machine& m, const std::string& message) {
+[[noreturn]] void StopBelowTheReport(pc::Machine& m, const std::string& message, int exitCode) {
   m.con.beep();
   m.con.printLine(message);
-  m.exit(0);
+  m.exit(exitCode);
+}
+
+// Every line is read and checked before the first record changes: a bad line
+// found half-way would leave the lines before it taken back, and the rerun
+// after the list is mended would take them back a second time.
+std::vector<RejectedUpload> ReadList(pc::Machine& m, const std::string& list) {
+  std::vector<RejectedUpload> uploads;
+  pc::TextReader reader(m.dos, list, pc::Share::Shared);
+  std::string line, fault;
+  for (int number = 1; reader.readLine(line); ++number) {
+    std::optional<RejectedUpload> upload = ReadRejectedUpload(line, fault);
+    if (!fault.empty())
+      StopBelowTheReport(m,
+                         list + " line " + std::to_string(number) + ": " + fault +
+                             "; nothing changed.  " + std::string(kProgram) + " terminated.",
+                         0);
+    if (upload) uploads.push_back(std::move(*upload));
+  }
+  return uploads;
 }
 
 void TakeBack(pc::Machine& m, const Settings& s, UserFiles& f, const RejectedUpload& upload) {
@@ -73,18 +93,17 @@ void TakeBack(pc::Machine& m, const Settings& s, UserFiles& f, const RejectedUpl
 }  // namespace
 
 void TakeBackList(pc::Machine& m, const Settings& s, const std::string& list) {
-  pc::TextReader reader(m.dos, list, pc::Share::Shared);
-  UserFiles files(m, s.RW_path);
-  for (std::string line, fault; reader.readLine(line);) {
-    const std::optional<RejectedUpload> upload = ReadRejectedUpload(line, fault);
-    // The records of the lines before stay written: say so, since the list
-    // is kept and a second run would take them back again.
-    if (!fault.empty())
-      StopBelowTheReport(m, list + ": " + fault + "; earlier lines taken back.  " +
-                                std::string(kProgram) + " terminated.");
-    if (!upload) continue;
-    TakeBack(m, s, files, *upload);
-    m.con.newline();
+  const std::vector<RejectedUpload> uploads = ReadList(m, list);
+  try {
+    UserFiles files(m, s.RW_path);
+    for (const RejectedUpload& upload : uploads) {
+      TakeBack(m, s, files, upload);
+      m.con.newline();
+    }
+  } catch (const pc::FileFault& fault) {
+    // The records before stay written and the list is kept: the stop says
+    // which file failed, below the lines that say what was taken back.
+    StopBelowTheReport(m, fault.message() + "  " + std::string(kProgram) + " terminated.", 1);
   }
 }
 

@@ -155,7 +155,7 @@ TEST_F(Fileveto, AListThatCannotBeErasedIsNotReportedErased) {
   board.write("REJECT", Upload("CAROL", "LOST.ZIP", "600", "10"));
   std::filesystem::permissions(board.path("REJECT"), std::filesystem::perms::owner_write,
                                std::filesystem::perm_options::remove);
-  EXPECT_EQ(Run({}, "{Enter}"), 0);
+  EXPECT_EQ(Run({}, "{Enter}"), 1);
   EXPECT_TRUE(board.exists("REJECT"));
   EXPECT_EQ(Row(9), "REJECT couldn't be deleted!");
 }
@@ -196,19 +196,59 @@ TEST_F(Fileveto, MissingDatabaseFilesStopBeforeAnythingChanges) {
   EXPECT_TRUE(board.exists("REJECT"));
 }
 
-// The stop follows the report's lines: none of them, row 12's included, is
-// hidden under it.
-TEST_F(Fileveto, ANumberThatDoesNotFitStopsAfterTheLinesBeforeIt) {
+// The whole list is checked first: a bad line anywhere stops the run with
+// every record as it was, so the mended list can be run without taking any
+// line back twice.
+TEST_F(Fileveto, ANumberThatDoesNotFitStopsBeforeAnyRecordChanges) {
   const std::string game = Upload("ALICE", "GAME.ZIP", "60000", "1000");
-  const std::string list = game + game + game + Upload("BOB", "HUGE.ZIP", "600", "40000");
+  const struct {
+    std::string bad, message;
+  } cases[] = {
+      {Upload("BOB", "HUGE.ZIP", "600", "40000"),
+       "REJECT line 4: rate 40000 over 16 bits; nothing changed.  FILEVETO terminated."},
+      {Upload("BOB", "HUGE.ZIP", "3000000000", "10"),
+       "REJECT line 4: byte count 3000000000 over 32 bits; nothing changed.  FILEVETO "
+       "terminated."},
+  };
+  for (const auto& c : cases) {
+    const std::string list = game + game + game + c.bad + game;
+    board.write("REJECT", list);
+    const std::string users = board.read("DATA/USERS");
+    EXPECT_EQ(Run({}, ""), 0);
+    EXPECT_EQ(board.read("DATA/USERS"), users) << c.bad;
+    EXPECT_EQ(Row(3) + Row(4), c.message);
+    EXPECT_EQ(Row(5), "");
+    EXPECT_EQ(board.read("REJECT"), list);
+  }
+}
+
+// No data directory before line 28: the files are required where the
+// program would look, and none is made up there.
+TEST_F(Fileveto, AShortConfigurationCreatesNoUsers) {
+  board.write("REJECT", Upload("ALICE", "GAME.ZIP", "60000", "1000"));
+  board.config(config, 20);
+  session = std::make_unique<testkit::Session>(board, "");
+  EXPECT_EQ(session->run(run_fileveto, {}), 0);
+  EXPECT_EQ(Row(12), "File USERS couldn't be found!  FILEVETO terminated.");
+  EXPECT_FALSE(board.exists("USERS"));
+  EXPECT_FALSE(board.exists("USERS.IND"));
+  EXPECT_TRUE(board.exists("REJECT"));
+}
+
+// A failed write stops below the lines shown, names USERS, keeps the list
+// and gives exit status 1.
+TEST_F(Fileveto, AFailedWriteIsAStopNamingTheFile) {
+  const std::string list = Upload("ALICE", "GAME.ZIP", "60000", "1000") +
+                           Upload("BOB", "TINY.ZIP", "20000", "10");
   board.write("REJECT", list);
-  EXPECT_EQ(Run({}, ""), 0);
-  EXPECT_EQ(UserRecord(board.read("DATA/USERS").substr(512, 512)).UploadCount(), 2);
+  board.config(config);
+  session = std::make_unique<testkit::Session>(board, "");
+  m().dos.failWriteAfter(2);
+  EXPECT_EQ(session->run(run_fileveto, {}), 1);
+  EXPECT_EQ(Row(3), "User: ALICE");
+  EXPECT_EQ(Row(7),
+            "Cannot write DATA\\USERS: the disk is full.  FILEVETO terminated.");
   EXPECT_EQ(UserRecord(board.read("DATA/USERS").substr(1024, 512)), Bob());
-  EXPECT_EQ(Row(11), "User: ALICE");
-  EXPECT_EQ(Row(12).substr(0, 24), "File Rejected: GAME.ZIP,");
-  EXPECT_EQ(Row(14), "");
-  EXPECT_EQ(Row(15), "REJECT: rate 40000 over 16 bits; earlier lines taken back.  FILEVETO terminated.");
   EXPECT_EQ(board.read("REJECT"), list);
 }
 
