@@ -286,37 +286,56 @@ TEST(Guidepak, StopsBeforeCompiling) {
 
 // The stop comes below the "Sorting ..." line; the source lines shown
 // before it, row 12's among them, stay in view.
+// Without a whole sorted file the unsorted index stays: no sort tool, one
+// that writes nothing, one cut short, and an earlier run's sort output that
+// cannot be deleted. Each is a failed file operation: exit status 1.
 TEST(Guidepak, WithoutASortedFileTheUnsortedIndexStays) {
   std::string comments;
   for (int i = 1; i <= 6; ++i) comments += "; note " + std::to_string(i) + "\r\n";
   const std::string source = comments + kStart + "ZED\r\nz" + kEnd + "\r\n" + kStart +
                              "ALPHA\r\na" + kEnd + "\r\n";
   const struct {
-    bool stub;  // a COLAT that runs and writes nothing, or none at all
+    std::string stub;  // the COLAT that runs; empty: none at all
+    bool staleHeld;    // the earlier run's $$$$$$$$.TMP cannot be deleted
     std::string message;
   } cases[] = {
-      {false, "HELP.IND was left unsorted: COLAT could not be found.  GUIDEPAK terminated."},
-      {true, "HELP.IND was left unsorted: the sort made no $$$$$$$$.TMP.  GUIDEPAK terminated."},
+      {"", false, "HELP.IND was left unsorted: COLAT could not be found.  GUIDEPAK terminated."},
+      {"exit 0", false,
+       "HELP.IND was left unsorted: the sort made no $$$$$$$$.TMP.  GUIDEPAK terminated."},
+      {"head -c 30 \"$1\" > \"$2\"", false,
+       "HELP.IND was left unsorted: the sort made $$$$$$$$.TMP of 30 bytes.  GUIDEPAK "
+       "terminated."},
+      {"cp \"$1\" \"$2\"", true,
+       "$$$$$$$$.TMP couldn't be deleted; HELP.IND was left unsorted.  GUIDEPAK terminated."},
   };
   for (const auto& c : cases) {
     testkit::Board board;
     MakeBoard(board, source);
-    board.write("$$$$$$$$.TMP", Entry("STALE", 9, 9));  // an earlier run's sort output
+    const std::string stale = Entry("STALE", 9, 9);  // an earlier run's sort output
+    board.write("$$$$$$$$.TMP", stale);
+    if (c.staleHeld)
+      std::filesystem::permissions(board.path("$$$$$$$$.TMP"), std::filesystem::perms::owner_write,
+                                   std::filesystem::perm_options::remove);
     board.mkdir("bin");
-    if (c.stub) {
-      board.write("bin/colat", "#!/bin/sh\nexit 0\n");
+    if (!c.stub.empty()) {
+      board.write("bin/colat", "#!/bin/sh\n" + c.stub + "\n");
       std::filesystem::permissions(board.path("bin/colat"), std::filesystem::perms::owner_all);
     }
     auto options = board.options();
     options.suiteBinDir = board.path("bin");
     testkit::Session s(options);
-    EXPECT_EQ(s.run(run_guidepak, {"HELP"}), 0);
+    EXPECT_EQ(s.run(run_guidepak, {"HELP"}), 1) << c.message;
     EXPECT_EQ(rowText(s.m(), 12), "z" + kEnd);
     EXPECT_EQ(rowText(s.m(), 16), "Sorting ...");
     EXPECT_EQ(rowText(s.m(), 17), "");
-    EXPECT_EQ(rowText(s.m(), 18), c.message);
+    EXPECT_EQ(rowText(s.m(), 18) + rowText(s.m(), 19), c.message);
     EXPECT_EQ(board.read("HELP.IND"), Entry("ZED", 1, 1) + Entry("ALPHA", 2, 2));
-    EXPECT_FALSE(board.exists("$$$$$$$$.TMP"));
+    EXPECT_EQ(board.read("HELP.RND"), Line("z") + Line("a"));
+    if (c.staleHeld) {
+      EXPECT_EQ(board.read("$$$$$$$$.TMP"), stale);
+    } else {
+      EXPECT_FALSE(board.exists("$$$$$$$$.TMP"));  // nor a sort output cut short
+    }
     EXPECT_TRUE(testkit::cursor(s.m()).visible);
   }
 }
@@ -329,7 +348,7 @@ TEST(Guidepak, ASortedIndexThatCannotBeRenamedIsKeptInTheSortFile) {
   auto options = board.options();
   options.dos.drives['D'] = other.dir();
   testkit::Session s(options);
-  EXPECT_EQ(s.run(run_guidepak, {"D:\\HELP"}), 0);
+  EXPECT_EQ(s.run(run_guidepak, {"D:\\HELP"}), 1);
   EXPECT_EQ(rowText(s.m(), 12),
             "The sorted index stays in $$$$$$$$.TMP: it could not be renamed to D:\\HELP.IND.");
   EXPECT_EQ(rowText(s.m(), 13), " GUIDEPAK terminated.");  // the line runs on
