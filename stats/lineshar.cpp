@@ -74,9 +74,10 @@ int run_lineshar(pc::Machine& m, const std::vector<std::string>&) {
       if (line.size() > kMostLine) line.resize(kMostLine);
       CountLine(shares, line);
     }
-  } catch (const pc::FileFault&) {
-    unit.RestoreCursor();
-    throw;
+  } catch (const pc::FileFault& fault) {
+    // A CALLERS that is a directory, or one another program holds, passes
+    // the unit's existence test but cannot be read.
+    unit.Halt({"", fault.message() + "  " + std::string(kProgram) + " terminated."}, 1);
   }
 
   m.con.locate(row, 1);

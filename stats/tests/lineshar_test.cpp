@@ -110,6 +110,29 @@ TEST(Lineshar, AMissingLogStopsWithExitCodeOne) {
   EXPECT_EQ(testkit::rowText(s.m(), 1), "");
 }
 
+TEST(Lineshar, ALogThatCannotBeReadIsAnOrderlyStop) {
+  testkit::Board board;
+  board.mkdir("CALLERS");
+  testkit::Session s(board);
+  s.m().con.cursorShape(6, 7);
+  EXPECT_EQ(s.run(run_lineshar), 1);
+  EXPECT_EQ(testkit::rowText(s.m(), 2), "Reading CALLERS ...");
+  EXPECT_EQ(testkit::rowText(s.m(), 3),
+            "Cannot open CALLERS: access was denied.  LINESHAR terminated.");
+  EXPECT_TRUE(testkit::cursor(s.m()).visible);
+}
+
+TEST(Lineshar, CountsPastSixteenBits) {
+  korven::lineshar::CallShares shares;
+  shares.calls = 65535;
+  shares.perNode[2] = 65535;
+  korven::lineshar::CountLine(shares, "A Node 2");
+  EXPECT_EQ(shares.calls, 65536u);
+  EXPECT_EQ(shares.perNode[2], 65536u);
+  EXPECT_EQ(korven::lineshar::SpinnerFor(65700), '-');  // the 219th turn
+  EXPECT_EQ(korven::lineshar::FormatCountPlain(65536, 12), "      65,536");
+}
+
 TEST(Lineshar, RunsAsAnExecutableWithoutATerminal) {
   testkit::Board board;
   board.write("CALLERS", Log({"A Node 1", "B Node 2", "C Node 2"}));
