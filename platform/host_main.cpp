@@ -7,7 +7,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <istream>
 
+#include "platform/descriptor_input.h"
 #include "platform/screen_dump.h"
 
 namespace pc {
@@ -30,6 +32,7 @@ void OpenClosedStandardDescriptors() {
 }  // namespace
 
 int hostMain(int argc, char** argv, ProgramFn fn, ProgramKind kind) {
+  const bool inputClosed = fcntl(0, F_GETFD) == -1 && errno == EBADF;
   OpenClosedStandardDescriptors();
   const std::vector<std::string> args(argv + 1, argv + argc);
   const char* clockSetting = std::getenv("KORVEN_CLOCK");
@@ -39,7 +42,14 @@ int hostMain(int argc, char** argv, ProgramFn fn, ProgramKind kind) {
     return 2;
   }
   Machine m(MachineOptions::fromEnvironment());
-  if (kind == ProgramKind::Stream) return runProgram(m, fn, args);
+  if (kind == ProgramKind::Stream) {
+    // A closed or unreadable input is a failed read for a filter, never an
+    // empty input.
+    DescriptorInput input(inputClosed ? -1 : 0);
+    std::istream in(&input);
+    m.in = &in;
+    return runProgram(m, fn, args);
+  }
 
   if (isatty(0) && isatty(1)) {
     std::string error;

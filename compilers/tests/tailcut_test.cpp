@@ -1,3 +1,7 @@
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -71,6 +75,36 @@ TEST(TailCut, IsAFilterBetweenItsStandardInputAndOutput) {
   EXPECT_EQ(r.out, "one\r\ntwo");  // data only: no screen follows it
   EXPECT_NE(r.err.find("TailCut"), std::string::npos);
   EXPECT_EQ(r.err.substr(r.err.size() - 2), "\r\n");
+}
+
+// The status of tailcut run with standard input on fd (-1: closed) and its
+// output to /dev/null.
+int StatusWithInput(int fd) {
+  const std::string path = testkit::executable("tailcut");
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int nul = open("/dev/null", O_WRONLY);
+    dup2(nul, 1);
+    dup2(nul, 2);
+    if (fd < 0) close(0);
+    else dup2(fd, 0);
+    execl(path.c_str(), "tailcut", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The executable reads its descriptor itself: input that is a directory,
+// or a descriptor left closed, is a failed read.
+TEST(TailCut, AnUnreadableStandardInputIsExitCodeOne) {
+  testkit::Board board;
+  const int dir = open(board.dir().c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(dir, 0);
+  EXPECT_EQ(StatusWithInput(dir), 1);
+  EXPECT_EQ(StatusWithInput(-1), 1);
+  close(dir);
 }
 
 }  // namespace
