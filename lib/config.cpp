@@ -11,6 +11,7 @@ namespace korven {
 
 namespace {
 const std::string kEmpty;
+constexpr std::size_t kMostShownDigits = 20;
 
 const char* FormName(LineForm f) {
   switch (f) {
@@ -56,8 +57,12 @@ int16_t Config::Integer(int number) const {
   const double v = pc::parseNumber(Checked(number, LineForm::Integer));
   if (pc::fitsInt16(v)) return pc::toInt16(v);
   if (!m_) throw pc::NumberOverflow{v};
-  OrderlyStop(*m_, file_ + " line " + std::to_string(number) + ": " +
-                       pc::digitsOnly(pc::realText(float(v))) +
+  // The number as the line writes it: its single-precision value may be
+  // infinity (1E40) or print as something else entirely. A number too long
+  // for the screen shows its start.
+  std::string shown = pc::numberTextAt(Text(number));
+  if (shown.size() > kMostShownDigits) shown = shown.substr(0, kMostShownDigits) + "...";
+  OrderlyStop(*m_, file_ + " line " + std::to_string(number) + ": " + shown +
                        " is not a whole number from -32768 to 32767.");
 }
 

@@ -69,6 +69,12 @@ double parseNumber(const std::string& text) {
   return n ? convert(text, i, n) : 0.0;
 }
 
+std::string numberTextAt(const std::string& text) {
+  std::size_t i = 0;
+  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+  return text.substr(i, scanNumber(text, i));
+}
+
 bool isNumber(const std::string& text) {
   std::size_t i = 0, end = text.size();
   while (i < end && text[i] == ' ') ++i;

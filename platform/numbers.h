@@ -19,6 +19,8 @@ bool fitsInt16(double v);
 // stops at the first character that cannot continue the number; no number
 // gives 0. Accepts a sign, digits, one point and an exponent (E or D).
 double parseNumber(const std::string& text);
+// The number that parseNumber reads, as the text writes it ("" for none).
+std::string numberTextAt(const std::string& text);
 // True when the whole text (blanks around it allowed) is a number; an empty
 // text counts as the number 0.
 bool isNumber(const std::string& text);

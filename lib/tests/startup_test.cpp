@@ -408,6 +408,11 @@ TEST(Startup, IntegerOutOfRangeStopsWhenAUsedLineIsRead) {
        "KORVEN.CFG line 116: -32768.6 is not a whole number from -32768 to 32767."},
       {"CATBUILD", 39, "40000", ""},
       {"LVLSHIFT", 52, "1E30", ""},
+      // Past the single-precision range the number is still named as written.
+      {"POSTSHFT", 14, " 1E40 ", "KORVEN.CFG line 14: 1E40 is not a whole number from -32768 to 32767."},
+      {"POSTSHFT", 14, "-1E39", "KORVEN.CFG line 14: -1E39 is not a whole number from -32768 to 32767."},
+      {"POSTSHFT", 14, std::string(2000000, '7'),
+       "KORVEN.CFG line 14: 77777777777777777777... is not a whole number from -32768 to 32767."},
   };
   for (const auto& c : cases) {
     testkit::Board board;
@@ -419,7 +424,7 @@ TEST(Startup, IntegerOutOfRangeStopsWhenAUsedLineIsRead) {
       continue;
     }
     EXPECT_EQ(o.exitCode, 0) << c.program;
-    EXPECT_EQ(testkit::rowText(s.m(), 12), c.message);
+    EXPECT_EQ(testkit::rowText(s.m(), 12) + testkit::rowText(s.m(), 13), c.message);
     EXPECT_EQ(o.seen.back(), c.line - 1) << "the program never sees the line";
     EXPECT_EQ(testkit::rowText(s.m(), 1), "");
     EXPECT_TRUE(ConfigClosed(s));
