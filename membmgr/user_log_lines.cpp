@@ -19,6 +19,7 @@ SampleStatus ParseUsageSample(const std::string& line, UsageSample& sample) {
   const std::vector<std::string> items = SplitInputItems(line);
   if (items.empty()) return SampleStatus::Blank;
   if (items.size() < 2) return SampleStatus::MissingCount;
+  if (!pc::isNumber(items[1])) return SampleStatus::CountNotANumber;
   const double count = pc::parseNumber(items[1]);
   if (!pc::fitsInt16(count)) return SampleStatus::CountTooLarge;
   sample.date = items[0];

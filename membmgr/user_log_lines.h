@@ -27,6 +27,7 @@ enum class SampleStatus {
   Blank,           // a line of blanks only: no sample
   MissingCount,    // only one item on the line
   CountTooLarge,   // the count does not fit 16 bits
+  CountNotANumber, // the count item is not a number ("many", "12x")
 };
 
 // Reads a line as two items (lib/input_items.h): the date text and the

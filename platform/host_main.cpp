@@ -69,7 +69,7 @@ int hostMain(int argc, char** argv, ProgramFn fn, ProgramKind kind) {
   if (m.display()) {
     m.display()->finish();
   } else {
-    const std::string text = screenText(m.mem, m.bios);
+    const std::string text = m.finalScreenText();
     std::fwrite(text.data(), 1, text.size(), stdout);
     std::fflush(stdout);
   }

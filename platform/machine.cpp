@@ -4,6 +4,7 @@
 
 #include "platform/graphics_machine.h"
 #include "platform/numbers.h"
+#include "platform/screen_dump.h"
 
 namespace pc {
 
@@ -54,6 +55,12 @@ void Machine::attachDisplay(std::unique_ptr<Display> d) {
 }
 
 void Machine::exit(int code) { throw ProgramExit{code}; }
+
+void Machine::holdFinalScreen() { heldScreen_ = screenText(mem, bios); }
+
+std::string Machine::finalScreenText() const {
+  return heldScreen_ ? *heldScreen_ : screenText(mem, bios);
+}
 
 int runProgram(Machine& m, ProgramFn fn, const std::vector<std::string>& args) {
   try {

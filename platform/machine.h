@@ -64,8 +64,16 @@ class Machine {
   // Throws ProgramExit.
   [[noreturn]] void exit(int code);
 
+  // Without a terminal the final screen goes to standard output. A program
+  // that clears the screen once its last key is read holds the screen as it
+  // stood while it waited, which is what a person would have seen.
+  void holdFinalScreen();
+  // The held screen, else the screen now: 25 lines of UTF-8.
+  std::string finalScreenText() const;
+
  private:
   std::unique_ptr<Display> display_;
+  std::optional<std::string> heldScreen_;
 };
 
 using ProgramFn = int (*)(Machine&, const std::vector<std::string>&);

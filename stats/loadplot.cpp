@@ -83,6 +83,8 @@ Samples ReadSamples(pc::Machine& m, pc::Graphics& g, const ChartColours& c, pc::
     if (status == SampleStatus::MissingCount) BadLine(m, g, c, where + " holds no user count.");
     if (status == SampleStatus::CountTooLarge)
       BadLine(m, g, c, where + " holds a user count out of range.");
+    if (status == SampleStatus::CountNotANumber)
+      BadLine(m, g, c, where + " holds a user count that is not a number.");
     s.Add(sample.date, sample.users);
   }
   return s;
@@ -110,6 +112,7 @@ void Run(pc::Machine& m, const std::vector<std::string>& args) {
   DrawChart(g, samples);
 
   g.writePicture();  // the picture is there to look at while the program waits
+  m.holdFinalScreen();
   m.con.readKeyChars();
   const bool written = g.leave();
   TextMode(m, colours, true);

@@ -122,6 +122,8 @@ TEST(UsageSample, FormatAndParse) {
   EXPECT_EQ(s.users, 32767);
   EXPECT_EQ(ParseUsageSample("04-01-1994, 32768 ", s), SampleStatus::CountTooLarge);
   EXPECT_EQ(ParseUsageSample("04-01-1994", s), SampleStatus::MissingCount);
+  EXPECT_EQ(ParseUsageSample("04-01-1994, many", s), SampleStatus::CountNotANumber);
+  EXPECT_EQ(ParseUsageSample("04-01-1994,12x", s), SampleStatus::CountNotANumber);
   EXPECT_EQ(ParseUsageSample("  ", s), SampleStatus::Blank);
   EXPECT_EQ(s.date, "03-01-1994");  // failures leave the sample alone
   EXPECT_EQ(s.users, 32767);

@@ -19,7 +19,12 @@ TEST(LoadplotExecutable, DrawsThePictureAndEndsOnAKey) {
   const testkit::ExecResult r = testkit::runExecutable(
       "loadplot", {}, board.dir(), "x", {{"KORVEN_GRAPHICS", board.path("chart.png")}});
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out, std::string(25, '\n'));  // back in text mode, the screen cleared
+  // The screen as it stood while the chart waited for its key, not the
+  // cleared one of the text mode it returns to.
+  std::string expected = " 400\n" + std::string(9, '\n') + " U\n S\n E\n R\n S\n" +
+                         std::string(8, '\n') + " 120\n1-5-92" + std::string(66, ' ') +
+                         "12-25-93\n";
+  EXPECT_EQ(r.out, expected);
   EXPECT_FALSE(board.exists("LOADPLOT.PNG"));
 
   pc::IndexedImage image;

@@ -329,6 +329,8 @@ TEST(LoadplotRun, StopsBeforeAndWhileReading) {
       {{}, "USERGRAF.DAT", "01-01-1992, -40000 \r\n", "",
        "Line 1 of USERGRAF.DAT holds a user count out of range."},
       {{}, "USERGRAF.DAT", "01-01-1992\r\n", "", "Line 1 of USERGRAF.DAT holds no user count."},
+      {{}, "USERGRAF.DAT", Lines({{"01-01-1992", 5}}) + "01-02-1992, many \r\n", "",
+       "Line 2 of USERGRAF.DAT holds a user count that is not a number."},
       {{}, "USERGRAF.DAT", kNine, "10", "KORVEN.CFG has only 10 lines"},
   };
   for (const Case& c : cases) {
