@@ -40,16 +40,18 @@ void FdSink::write(const char* data, std::size_t n) {
 }
 
 BufferedSink::BufferedSink(ByteSink& target, std::size_t capacity)
-    : target_(target), buf_(std::max<std::size_t>(capacity, 1)) {}
+    : target_(target), capacity_(std::max<std::size_t>(capacity, 1)) {
+  buf_.reset(new char[capacity_]);  // left uninitialised: see the header
+}
 
 void BufferedSink::write(const char* data, std::size_t n) {
-  if (n >= buf_.size()) {
+  if (n >= capacity_) {
     flush();
     target_.write(data, n);
     return;
   }
-  if (used_ + n > buf_.size()) flush();
-  std::memcpy(buf_.data() + used_, data, n);
+  if (used_ + n > capacity_) flush();
+  std::memcpy(buf_.get() + used_, data, n);
   used_ += n;
 }
 
@@ -57,7 +59,7 @@ void BufferedSink::flush() {
   if (used_ == 0) return;
   std::size_t n = used_;
   used_ = 0;
-  target_.write(buf_.data(), n);
+  target_.write(buf_.get(), n);
 }
 
 ScratchFile::ScratchFile(const std::string& directory) {

@@ -2,6 +2,7 @@
 // Byte streams under the sort: the input, the output and the scratch runs.
 // Every failure throws SortError with a message that names the file.
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,8 @@ class FdSink : public ByteSink {
 };
 
 // Collects small writes into large ones; flush() before the target is used.
+// The buffer's memory is only touched as far as it is filled, so a small
+// sort costs no more than its bytes.
 class BufferedSink : public ByteSink {
  public:
   BufferedSink(ByteSink& target, std::size_t capacity);
@@ -50,7 +53,8 @@ class BufferedSink : public ByteSink {
 
  private:
   ByteSink& target_;
-  std::vector<char> buf_;
+  std::unique_ptr<char[]> buf_;
+  std::size_t capacity_;
   std::size_t used_ = 0;
 };
 

@@ -3,6 +3,7 @@
 // beside its target and renamed into place, so a failed sort leaves an older
 // output whole and no partial one. The input is only read, in shared mode, so
 // that a host node holding it open is not refused meanwhile.
+#include <algorithm>
 #include <cctype>
 #include <new>
 #include <ostream>
@@ -12,6 +13,8 @@
 #include "outside/colat/colat_command.h"
 #include "outside/colat/dos_streams.h"
 #include "outside/colat/external_sort.h"
+#include "outside/colat/key_index_sort.h"
+#include "outside/colat/sort_memory.h"
 #include "outside/colat/sort_error.h"
 #include "platform/machine.h"
 
@@ -25,31 +28,48 @@ std::string directoryOf(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-colat::SortStats sortInto(pc::Machine& m, const colat::ColatCommand& cmd,
-                          colat::RecordSource& records) {
+// Runs sort(sink, scratchDir) into the output, which appears when complete.
+template <class Sort>
+colat::SortStats sortInto(pc::Machine& m, const colat::ColatCommand& cmd, Sort sort) {
   // Scratch runs go beside the output, where its space is.
   pc::Dos::Resolved target = m.dos.resolve(cmd.output);
   const std::string scratchDir =
       target.path.empty() ? m.dos.linuxCwd() : directoryOf(target.path);
   pc::ReplacingWriter writer(m.dos, cmd.output);
   colat::ReplacingSink sink(writer);
-  colat::SortStats stats = colat::sortRecords(records, sink, cmd.spec, scratchDir);
+  colat::SortStats stats = sort(sink, scratchDir);
   writer.commit();
   return stats;
 }
 
-colat::SortStats sortFile(pc::Machine& m, const colat::ColatCommand& cmd) {
+colat::SortStats sortInto(pc::Machine& m, const colat::ColatCommand& cmd,
+                          colat::RecordSource& records, const colat::SortLimits& limits) {
+  return sortInto(m, cmd, [&](colat::ByteSink& sink, const std::string& scratchDir) {
+    return colat::sortRecords(records, sink, cmd.spec, scratchDir, limits);
+  });
+}
+
+colat::SortStats sortFile(pc::Machine& m, const colat::ColatCommand& cmd,
+                          const colat::SortLimits& limits) {
   if (cmd.spec.recordLength == 0) {
     pc::TextReader reader(m.dos, cmd.input, pc::Share::Shared);
     colat::DosTextLines lines(reader);
-    return sortInto(m, cmd, lines);
+    return sortInto(m, cmd, lines, limits);
   }
   int error = 0;
   std::unique_ptr<pc::DosFile> in = m.dos.open(cmd.input, pc::Access::Read, pc::Share::Shared, error);
   if (!in) throw pc::FileFault{error, cmd.input, "open"};
-  colat::DosFileSource bytes(*in, cmd.input);
-  colat::RecordReader records(bytes, cmd.spec.recordLength, colat::SortLimits{}.ioBuffer, cmd.input);
-  return sortInto(m, cmd, records);
+  const auto bytes = static_cast<std::uint64_t>(in->size());
+  if (!in->linuxPath().empty() && colat::suitsKeyIndexSort(cmd.spec, bytes))
+    return sortInto(m, cmd, [&](colat::ByteSink& sink, const std::string&) {
+      // A quarter of the input a window: four passes over it, from the page
+      // cache, cost less than holding it; never less than one run's memory.
+      const std::size_t window = std::max<std::size_t>(limits.runBytes, bytes / 4);
+      return colat::sortByKeyIndex(in->linuxPath(), bytes, sink, cmd.spec, window);
+    });
+  colat::DosFileSource source(*in, cmd.input);
+  colat::RecordReader records(source, cmd.spec.recordLength, limits.ioBuffer, cmd.input);
+  return sortInto(m, cmd, records, limits);
 }
 
 // Messages read as sentences after the program's name.
@@ -74,8 +94,15 @@ int run_colat(pc::Machine& m, const std::vector<std::string>& args) {
     *m.err << "COLAT: " << sentence(e.what()) << "\n" << colat::UsageText << "\n";
     return BadCommand;
   }
+  colat::SortLimits limits;
   try {
-    colat::SortStats stats = sortFile(m, cmd);
+    limits = colat::limitsForThisMachine();
+  } catch (const colat::SortError& e) {
+    *m.err << "COLAT: " << sentence(e.what()) << "\n";
+    return BadCommand;
+  }
+  try {
+    colat::SortStats stats = sortFile(m, cmd, limits);
     if (!cmd.quiet)
       *m.out << "COLAT: " << stats.records << (stats.records == 1 ? " record" : " records")
              << " of " << cmd.input << " sorted into " << cmd.output << ".\n";

@@ -5,6 +5,7 @@
 #include <queue>
 #include <vector>
 
+#include "outside/colat/parallel_sort.h"
 #include "outside/colat/record_io.h"
 #include "outside/colat/sort_error.h"
 
@@ -16,10 +17,14 @@ namespace {
 // never decides wrongly (a missing byte is below every byte, a zero pad below
 // or equal), so unequal prefixes settle a comparison without the arena.
 struct Entry {
-  std::size_t offset;
-  std::size_t length;
   std::uint64_t prefix;
+  std::uint32_t offset;
+  std::uint32_t length;
 };
+static_assert(sizeof(Entry) == 16);
+
+// An entry's offset and length are 32-bit, so a run stays below 4 GB.
+constexpr std::size_t MaxRunBytes = std::size_t{1} << 31;
 
 std::uint64_t keyPrefix(std::string_view record, const SortKey& key) {
   std::string_view bytes = keyBytes(record, key);
@@ -29,8 +34,8 @@ std::uint64_t keyPrefix(std::string_view record, const SortKey& key) {
   return prefix;
 }
 
-// What an entry costs beyond its bytes: itself and stable_sort's buffer.
-constexpr std::size_t EntryCost = sizeof(Entry) + sizeof(Entry) / 2 + 1;
+// What an entry costs beyond its bytes: itself and its place in the merge buffer.
+constexpr std::size_t EntryCost = 2 * sizeof(Entry);
 
 class Sorter {
  public:
@@ -40,6 +45,7 @@ class Sorter {
     outFraming_ = fixed ? Framing::Fixed : Framing::DosText;
     runFraming_ = fixed ? Framing::Fixed : Framing::RunText;
     if (limits_.fanIn < 2) limits_.fanIn = 2;
+    limits_.runBytes = std::min(limits_.runBytes, MaxRunBytes);
     if (!spec.keys.empty()) firstKey_ = spec.keys.front();
     // Address space only: pages are touched as records arrive.
     arena_.reserve(limits_.runBytes);
@@ -50,7 +56,9 @@ class Sorter {
     while (input.next(record)) {
       ++stats_.records;
       if (!entries_.empty() && used() + record.size() + EntryCost > limits_.runBytes) spill();
-      entries_.push_back(Entry{arena_.size(), record.size(), keyPrefix(record, firstKey_)});
+      if (record.size() > MaxRunBytes) throw SortError("a record of over 2 GB cannot be sorted");
+      entries_.push_back(Entry{keyPrefix(record, firstKey_), static_cast<std::uint32_t>(arena_.size()),
+                               static_cast<std::uint32_t>(record.size())});
       arena_.insert(arena_.end(), record.begin(), record.end());
     }
     BufferedSink out(output, limits_.ioBuffer);
@@ -77,7 +85,7 @@ class Sorter {
 
   void sortRun() {
     const bool descending = firstKey_.descending;
-    std::stable_sort(entries_.begin(), entries_.end(), [&](const Entry& a, const Entry& b) {
+    parallelStableSort(entries_, [&](const Entry& a, const Entry& b) {
       if (a.prefix != b.prefix) return descending ? a.prefix > b.prefix : a.prefix < b.prefix;
       return compareRecords(view(a), view(b), spec_.keys) < 0;
     });

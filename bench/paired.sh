@@ -1,0 +1,33 @@
+# Sourced by the benchmarks: times two commands in turn (A B A B ...), as
+# whole processes, and prints each one's median wall time and peak memory
+# with the ratio of the medians, so a comparison holds while the machine's
+# speed drifts.
+#   paired_report NAME RUNS 'COMMAND A' 'COMMAND B'
+# The commands are strings run by bash -c (the benchmark's own commands, never
+# data). Needs GNU time at /usr/bin/time.
+
+_paired_run() {  # command -> "seconds kilobytes"
+  local report
+  report=$(mktemp)
+  /usr/bin/time -o "$report" -f '%e %M' bash -c "exec $1" >/dev/null 2>&1 || true
+  tail -1 "$report"
+  rm -f "$report"
+}
+
+_median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+paired_report() {
+  local name=$1 runs=$2 a=$3 b=$4 i ta="" tb="" ma=0 mb=0 r s k
+  _paired_run "$a" >/dev/null  # warm-up: the page cache holds the inputs
+  _paired_run "$b" >/dev/null
+  for ((i = 0; i < runs; i++)); do
+    read -r s k < <(_paired_run "$a"); ta+="$s"$'\n'; (( k > ma )) && ma=$k
+    read -r s k < <(_paired_run "$b"); tb+="$s"$'\n'; (( k > mb )) && mb=$k
+  done
+  local sa sb
+  sa=$(printf '%s' "$ta" | _median)
+  sb=$(printf '%s' "$tb" | _median)
+  awk -v n="$name" -v a="$sa" -v b="$sb" -v ma="$ma" -v mb="$mb" 'BEGIN {
+    printf "%-40s ours %6.2f s %7.1f MB   yardstick %6.2f s %7.1f MB   time %.2f  memory %.2f\n",
+      n, a, ma / 1024, b, mb / 1024, (b > 0 ? a / b : 0), (mb > 0 ? ma / mb : 0) }'
+}
