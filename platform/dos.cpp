@@ -25,6 +25,7 @@ namespace pc {
 namespace {
 
 constexpr std::size_t MaxNameLength = 79;
+constexpr std::string_view TemporaryMark = ".korven-";
 
 std::string joinPath(const std::string& dir, std::string_view name) {
   std::string out = dir;
@@ -97,6 +98,18 @@ int lookup(const std::string& dir, std::string_view name, std::string& actual, s
   return 0;
 }
 
+// Characters DOS refused in a name. A ':' belongs only after the drive
+// letter, or closing a device's name ("LPT1:"); the wildcards are left to
+// the callers, since a search takes them in its last part.
+bool namable(std::string_view part, bool last) {
+  for (std::size_t i = 0; i < part.size(); ++i) {
+    const auto c = static_cast<unsigned char>(part[i]);
+    if (c < 0x20 || c == 0x7F || std::strchr("\"+,;<=>[]|", c)) return false;
+    if (c == ':' && !(last && i + 1 == part.size() && deviceNamed(part) != Device::None)) return false;
+  }
+  return true;
+}
+
 // A DOS name taken apart.
 struct DosName {
   int error = 0;
@@ -118,7 +131,10 @@ struct Dos::Impl {
   std::map<char, std::string> drives;
   std::map<char, std::vector<std::string>> cwd;  // per drive, spelled as on disk
   char current = 'C';
-  std::shared_ptr<WriteFaultPlan> faults = std::make_shared<WriteFaultPlan>();
+  std::shared_ptr<FileContext> context = std::make_shared<FileContext>();
+
+  // Counts a faultable operation on the named files; true when it fails.
+  bool fault(std::vector<std::string> names) { return context->faults.take(std::move(names)); }
 
   std::string dirOf(char drive, const std::vector<std::string>& rel) const {
     std::string out = drives.at(drive);
@@ -156,6 +172,10 @@ struct Dos::Impl {
         // Only "." and ".." name directories by dots alone; "..." is no
         // name in DOS, and must not become ".." once its last dot goes.
         if (part != "." && part != ".." && part.find_first_not_of('.') == std::string::npos) {
+          n.error = doserr::PathNotFound;
+          return n;
+        }
+        if (!namable(part, end == name.size())) {
           n.error = doserr::PathNotFound;
           return n;
         }
@@ -323,7 +343,8 @@ std::unique_ptr<DosFile> Dos::open(std::string_view name, Access access, Share s
     error = doserr::AccessDenied;
     return nullptr;
   }
-  return openDiskFile(r.path, accessFlags(access), access, share, false, impl_->faults, error);
+  return openDiskFile(r.path, accessFlags(access), access, share, false, impl_->context,
+                      std::string(name), error);
 }
 
 std::unique_ptr<DosFile> Dos::openWritable(std::string_view name, Share share, bool truncate,
@@ -342,8 +363,12 @@ std::unique_ptr<DosFile> Dos::openWritable(std::string_view name, Share share, b
     error = doserr::AccessDenied;
     return nullptr;
   }
-  return openDiskFile(r.path, O_RDWR | O_CREAT, Access::ReadWrite, share, truncate, impl_->faults,
-                      error);
+  if ((truncate || !r.exists) && impl_->fault({std::string(name)})) {
+    error = doserr::AccessDenied;
+    return nullptr;
+  }
+  return openDiskFile(r.path, O_RDWR | O_CREAT, Access::ReadWrite, share, truncate, impl_->context,
+                      std::string(name), error);
 }
 
 std::unique_ptr<DosFile> Dos::create(std::string_view name, Share share, int& error) {
@@ -360,16 +385,20 @@ std::unique_ptr<DosFile> Dos::createTemporary(std::string_view name, int& error)
     error = r.device != Device::None ? doserr::AccessDenied : r.error;
     return nullptr;
   }
+  if (impl_->fault({std::string(name)})) {
+    error = doserr::AccessDenied;
+    return nullptr;
+  }
   // The suffix after the last dot is longer than three characters, so the
   // name is never a valid 8.3 name.
   static const char digits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
   std::random_device seed;
   std::mt19937 rng(seed());
   for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string path = r.path + ".korven-";
+    std::string path = r.path + std::string(TemporaryMark);
     for (int i = 0; i < 8; ++i) path += digits[rng() % 36];
     auto f = openDiskFile(path, O_RDWR | O_CREAT | O_EXCL, Access::ReadWrite, Share::Exclusive, false,
-                          impl_->faults, error);
+                          impl_->context, std::string(name), error);
     if (f) return f;
     if (errno != EEXIST) return nullptr;  // anything but a clash of names is final
   }
@@ -383,29 +412,99 @@ int Dos::remove(std::string_view name) {
   if (r.device != Device::None) return doserr::AccessDenied;
   if (r.error) return r.error;
   if (!S_ISREG(st.st_mode) || !(st.st_mode & S_IWUSR)) return doserr::AccessDenied;
+  NameGuard guard(parentOf(r.path));
+  if (const int e = guard.claim(r.path)) return e;
+  if (impl_->fault({std::string(name)})) return doserr::AccessDenied;
   return ::unlink(r.path.c_str()) == 0 ? 0 : dosErrorOf(errno);
 }
 
-int Dos::rename(std::string_view from, std::string_view to) {
-  const Resolved a = impl_->resolve(from);
-  const Resolved b = impl_->resolve(to);
+int Dos::rename(std::string_view from, std::string_view to) { return moveName(from, "", to, false); }
+
+int Dos::replace(std::string_view from, std::string_view to) { return moveName(from, "", to, true); }
+
+int Dos::replaceWithTemporary(const DosFile& temporary, std::string_view to) {
+  return moveName(to, temporary.linuxPath(), to, true);
+}
+
+int Dos::moveName(std::string_view from, const std::string& fromPath, std::string_view to, bool over) {
+  struct stat sa, sb;
+  Resolved a;
+  if (fromPath.empty()) {
+    a = impl_->resolve(from, &sa);
+  } else if (::stat(fromPath.c_str(), &sa) == 0) {
+    a.path = fromPath;
+    a.exists = true;
+  } else {
+    a.error = dosErrorOf(errno);
+  }
+  const Resolved b = impl_->resolve(to, &sb);
   if (a.device != Device::None || b.device != Device::None) return doserr::AccessDenied;
   if (a.error) return a.error;
   if (b.error && b.error != doserr::FileNotFound) return b.error;
-  if (impl_->parse(from).drive != impl_->parse(to).drive) return doserr::NotSameDevice;
-  if (b.exists) {
-    // Only a change of case may land on an existing name: the file itself.
-    if (!sameFile(from, to)) return doserr::AccessDenied;
-    const std::string target = joinPath(parentOf(b.path), impl_->parse(to).parts.back());
-    return ::rename(a.path.c_str(), target.c_str()) == 0 ? 0 : dosErrorOf(errno);
+  if (fromPath.empty() && impl_->parse(from).drive != impl_->parse(to).drive)
+    return doserr::NotSameDevice;
+  const bool self = b.exists && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+  // A replace moves a file over a file; it deletes the old one, so what
+  // a delete refuses, it refuses.
+  if (over && (!S_ISREG(sa.st_mode) || (b.exists && !self && (!S_ISREG(sb.st_mode) || !(sb.st_mode & S_IWUSR)))))
+    return doserr::AccessDenied;
+  if (b.exists && !self && !over) return doserr::AccessDenied;
+  // Only a change of case may land on the file's own name.
+  const std::string target = self ? joinPath(parentOf(b.path), impl_->parse(to).parts.back()) : b.path;
+  const std::multimap<FileId, int>* mine = over ? &impl_->context->open : nullptr;
+  NameGuard guard(parentOf(a.path), parentOf(target));
+  if (const int e = guard.claim(a.path, mine)) return e;
+  if (b.exists && !self)
+    if (const int e = guard.claim(b.path, mine); e && e != doserr::FileNotFound) return e;
+  std::vector<std::string> names{std::string(to)};
+  if (fromPath.empty()) names.emplace_back(from);
+  if (impl_->fault(std::move(names))) return doserr::AccessDenied;
+  if (self || (over && b.exists)) return ::rename(a.path.c_str(), target.c_str()) == 0 ? 0 : dosErrorOf(errno);
+  // The new name was free when it was looked up; a file another program
+  // made there since is left alone by a rename, and held up to the share
+  // rules by a replace.
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    if (::renameat2(AT_FDCWD, a.path.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno == EINVAL || errno == ENOSYS) {
+      // A file system that cannot refuse to replace: test, then rename.
+      struct stat st;
+      if (::lstat(target.c_str(), &st) != 0)
+        return ::rename(a.path.c_str(), target.c_str()) == 0 ? 0 : dosErrorOf(errno);
+    } else if (errno != EEXIST) {
+      return dosErrorOf(errno);
+    }
+    if (!over) return doserr::AccessDenied;
+    if (const int e = guard.claim(target, mine); e == 0) {
+      return ::rename(a.path.c_str(), target.c_str()) == 0 ? 0 : dosErrorOf(errno);
+    } else if (e != doserr::FileNotFound) {
+      return e;
+    }
   }
-  if (::renameat2(AT_FDCWD, a.path.c_str(), AT_FDCWD, b.path.c_str(), RENAME_NOREPLACE) == 0) return 0;
-  if (errno == EEXIST) return doserr::AccessDenied;
-  if (errno != EINVAL && errno != ENOSYS) return dosErrorOf(errno);
-  // A file system that cannot refuse to replace: test, then rename.
-  struct stat st;
-  if (::lstat(b.path.c_str(), &st) == 0) return doserr::AccessDenied;
-  return ::rename(a.path.c_str(), b.path.c_str()) == 0 ? 0 : dosErrorOf(errno);
+  return doserr::AccessDenied;
+}
+
+int Dos::removeStaleTemporaries(std::string_view dosNameInDir) {
+  const DosName n = impl_->parse(dosNameInDir);
+  if (n.error || n.parts.empty()) return 0;
+  const Place p = impl_->walk(n, n.parts.size() - 1);
+  if (p.error) return 0;
+  std::vector<std::string> found;
+  if (DIR* d = ::opendir(p.dir.c_str())) {
+    while (const dirent* e = ::readdir(d))
+      if (std::string_view(e->d_name).find(TemporaryMark) != std::string_view::npos)
+        found.push_back(joinPath(p.dir, e->d_name));
+    ::closedir(d);
+  }
+  int removed = 0;
+  NameGuard guard(p.dir);
+  for (const std::string& path : found) {
+    struct stat st;
+    // A live run holds its temporary open, which the claim sees.
+    if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && guard.claim(path) == 0 &&
+        ::unlink(path.c_str()) == 0)
+      ++removed;
+  }
+  return removed;
 }
 
 int Dos::getAttributes(std::string_view name, uint8_t& attributes) const {
@@ -545,10 +644,26 @@ bool Dos::sameFile(std::string_view a, std::string_view b) const {
   return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
-void Dos::failWriteAfter(int n) { impl_->faults->writesLeft = n > 0 ? n : 0; }
+void Dos::failAt(int n) {
+  FaultPlan& f = impl_->context->faults;
+  f.failing = n > 0 ? f.done + n : 0;
+  f.fired = false;
+  f.names.clear();
+}
 
-bool Dos::takeWriteFault() { return impl_->faults->take(); }
+int Dos::faultableOps() const { return int(impl_->context->faults.done); }
 
-void Dos::setIoHook(std::function<void()> hook) { impl_->faults->onIo = std::move(hook); }
+bool Dos::faultFired() const { return impl_->context->faults.fired; }
+
+const std::vector<std::string>& Dos::faultedNames() const { return impl_->context->faults.names; }
+
+std::string Dos::faultedName() const {
+  const auto& names = faultedNames();
+  return names.empty() ? "" : names.front();
+}
+
+void Dos::failWriteAfter(int n) { impl_->context->faults.writesLeft = n > 0 ? n : 0; }
+
+void Dos::setIoHook(std::function<void()> hook) { impl_->context->onIo = std::move(hook); }
 
 }  // namespace pc

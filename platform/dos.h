@@ -4,9 +4,15 @@
 // maps to a Linux path through the drive settings; each component is found
 // regardless of case, and a new file takes the name as the program spells it
 // unless a file differing only in case exists, which is then reused. Device
-// names (NUL, PRN, LPT1, CON) resolve before files. Share modes become
-// open-file-description locks, so two programs on one board exclude each
-// other as DOS would; a refused open is DOS error 5.
+// names (NUL, PRN, LPT1, CON) resolve before files. A name holding a
+// character DOS refused, or a ':' other than the drive's (or a device's
+// closing one), is refused with error 3, so no program makes a file that no
+// DOS program could name. Share modes become open-file-description locks,
+// so two programs on one board exclude each other as DOS would; a refused
+// open is DOS error 5. Name operations obey the rules DOS had with file
+// sharing loaded: a file open anywhere in the suite cannot be deleted,
+// renamed or replaced (error 5), so nothing comes between the steps of
+// another program's job.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -112,12 +118,29 @@ class Dos {
   // Opens for read and write, creating the file when it is missing (random files).
   std::unique_ptr<DosFile> openOrCreate(std::string_view name, Share share, int& error);
   // A new, uniquely named file in the directory of name (which need not
-  // exist), open for read and write, under a Linux name that is not a valid
-  // 8.3 name, so no directory search lists it. Its linuxPath() says where.
+  // exist), open for read and write and held exclusively while it is open,
+  // under a Linux name ("NAME.korven-" and eight characters) that is not a
+  // valid 8.3 name, so no directory search lists it. Its linuxPath() says where.
   std::unique_ptr<DosFile> createTemporary(std::string_view name, int& error);
+  // Removes every temporary in the directory of dosNameInDir (a name in it,
+  // which need not exist) that no live run holds open: those a killed run
+  // left. Returns how many it removed. Not a faultable operation.
+  int removeStaleTemporaries(std::string_view dosNameInDir);
 
-  int remove(std::string_view name);  // 0, 2, 3, 5 (read-only file or a directory)
+  // 0, 2, 3, 5 (a read-only file, a directory, or a file open anywhere,
+  // through this Dos too, as DOS refused even a program's own open file).
+  int remove(std::string_view name);
+  // 0, 2, 3, 5 (the new name exists, or the file is open anywhere, this Dos
+  // included), 17. Only a change of case may land on an existing name.
   int rename(std::string_view from, std::string_view to);
+  // Renames from over to (which may exist) in one step, so that to never
+  // goes missing. 0, 2, 3, 5 (to is read-only or a directory, or another
+  // program holds from or to open), 17. This Dos's own open handles do not
+  // count: a program may hold to unshared to keep others out until the new
+  // file is in place.
+  int replace(std::string_view from, std::string_view to);
+  // replace, from a temporary of this Dos's, which stays open (and so held).
+  int replaceWithTemporary(const DosFile& temporary, std::string_view to);
   int getAttributes(std::string_view name, uint8_t& attributes) const;
   int setAttributes(std::string_view name, uint8_t attributes);
   int makeDir(std::string_view name);
@@ -143,9 +166,20 @@ class Dos {
   // Identity test: do the two names reach the same file? (false when either is missing)
   bool sameFile(std::string_view a, std::string_view b) const;
 
+  // Tests: the nth faultable operation from now fails (0 = never): a write
+  // or a flush with "disk full" (39), a create (a missing file made, or one
+  // emptied), a delete, a rename or a replace with error 5. An operation
+  // counts when it is about to act, after its names were found valid.
+  void failAt(int n);
+  int faultableOps() const;  // done through this Dos since it was made
+  bool faultFired() const;   // the planned fault was taken
+  // The DOS names the failed operation was given, as the program spelled
+  // them (for a temporary: the name it stands beside; for a rename or a
+  // replace: to, then from); faultedName() is the first.
+  const std::vector<std::string>& faultedNames() const;
+  std::string faultedName() const;
   // Tests: the nth write from now on fails with "disk full" (0 = never).
   void failWriteAfter(int n);
-  bool takeWriteFault();  // used by the file objects
   // Called on every file read and write (the display uses it to keep up).
   void setIoHook(std::function<void()> hook);
 
@@ -156,6 +190,8 @@ class Dos {
  private:
   std::unique_ptr<DosFile> openWritable(std::string_view name, Share share, bool truncate,
                                         int& error);
+  // rename and replace; fromPath, when given, is where from is on Linux.
+  int moveName(std::string_view from, const std::string& fromPath, std::string_view to, bool over);
   struct Impl;
   std::shared_ptr<Impl> impl_;
   Printer* printer_ = nullptr;

@@ -1,9 +1,11 @@
 #include "platform/dos_file.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace pc {
@@ -21,11 +23,18 @@ constexpr off_t ShareLockOffset = 0x7FFFFFFFFFFFFF00;
 constexpr off_t DenyWriteOffset = ShareLockOffset + 1;
 constexpr int DenyWriteSlots = 64;
 
+FileId idOf(const struct stat& st) { return FileId{st.st_dev, st.st_ino}; }
+
 class DiskFile final : public DosFile {
  public:
-  DiskFile(int fd, int lockFd, std::string path, Access access, std::shared_ptr<WriteFaultPlan> faults)
-      : fd_(fd), lockFd_(lockFd), path_(std::move(path)), access_(access), faults_(std::move(faults)) {}
+  DiskFile(int fd, int lockFd, FileId id, std::string path, Access access,
+           std::shared_ptr<FileContext> context, std::string dosName)
+      : fd_(fd), lockFd_(lockFd), path_(std::move(path)), dosName_(std::move(dosName)),
+        access_(access), context_(std::move(context)) {
+    registered_ = context_->open.emplace(id, fd_);
+  }
   ~DiskFile() override {
+    context_->open.erase(registered_);
     ::close(fd_);
     if (lockFd_ >= 0) ::close(lockFd_);
   }
@@ -40,7 +49,7 @@ class DiskFile final : public DosFile {
     got = 0;
     if (access_ == Access::Write) return doserr::AccessDenied;
     if (pos < -1) return doserr::SeekError;
-    if (faults_ && faults_->onIo) faults_->onIo();
+    if (context_->onIo) context_->onIo();
     auto* p = static_cast<char*>(buf);
     while (got < n) {
       const ssize_t r = pos < 0 ? ::read(fd_, p + got, n - got)
@@ -57,14 +66,15 @@ class DiskFile final : public DosFile {
     put = 0;
     if (access_ == Access::Read) return doserr::AccessDenied;
     if (pos < -1) return doserr::SeekError;
-    if (faults_ && faults_->onIo) faults_->onIo();
-    if (faults_ && faults_->take()) return doserr::DiskFull;
+    if (context_->onIo) context_->onIo();
+    if (context_->faults.takeWrite(dosName_)) return doserr::DiskFull;
     const auto* p = static_cast<const char*>(buf);
     while (put < n) {
       const ssize_t r = pos < 0 ? ::write(fd_, p + put, n - put)
                                 : ::pwrite(fd_, p + put, n - put, off_t(pos + int64_t(put)));
       if (r < 0 && errno == EINTR) continue;
-      if (r < 0) return (errno == ENOSPC || errno == EDQUOT) ? doserr::DiskFull : doserr::WriteFault;
+      // A file-size limit is a full disk to the program.
+      if (r < 0) return (errno == ENOSPC || errno == EDQUOT || errno == EFBIG) ? doserr::DiskFull : doserr::WriteFault;
       if (r == 0) return doserr::DiskFull;
       put += static_cast<std::size_t>(r);
     }
@@ -84,6 +94,7 @@ class DiskFile final : public DosFile {
     return ::ftruncate(fd_, tell()) == 0 ? 0 : dosErrorOf(errno);
   }
   int flush() override {
+    if (context_->faults.take({dosName_})) return doserr::DiskFull;
     if (::fsync(fd_) == 0 || errno == EINVAL) return 0;
     return errno == ENOSPC || errno == EDQUOT ? doserr::DiskFull : doserr::WriteFault;
   }
@@ -100,9 +111,10 @@ class DiskFile final : public DosFile {
 
  private:
   int fd_, lockFd_;
-  std::string path_;
+  std::string path_, dosName_;
   Access access_;
-  std::shared_ptr<WriteFaultPlan> faults_;
+  std::shared_ptr<FileContext> context_;
+  std::multimap<FileId, int>::iterator registered_;
 };
 
 class DeviceFile final : public DosFile {
@@ -213,10 +225,41 @@ int dosErrorOf(int e) {
   }
 }
 
+namespace {
+
+// Opens path and takes its presence lock on a name that still leads to the
+// file: a delete or rename that held the file while this open waited for
+// the lock has moved the name on, so the open starts again. -1 and errno
+// set on failure.
+int openPresent(const std::string& path, int flags, struct stat& st) {
+  for (int attempt = 0; attempt < 1000; ++attempt) {
+    const int fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
+    if (fd < 0) return -1;
+    // A file system without flock works as DOS did without its sharing module.
+    while (::flock(fd, LOCK_SH) != 0 && errno == EINTR) {
+    }
+    struct stat now;
+    if (::fstat(fd, &st) != 0) {
+      const int e = errno;
+      ::close(fd);
+      errno = e;
+      return -1;
+    }
+    if (::stat(path.c_str(), &now) == 0 && idOf(now) == idOf(st)) return fd;
+    ::close(fd);
+    flags &= ~O_EXCL;  // the name this open made is gone: it may be made again
+  }
+  errno = EACCES;
+  return -1;
+}
+
+}  // namespace
+
 std::unique_ptr<DosFile> openDiskFile(const std::string& path, int flags, Access access, Share share,
-                                      bool truncate, std::shared_ptr<WriteFaultPlan> faults,
-                                      int& error) {
-  const int fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
+                                      bool truncate, std::shared_ptr<FileContext> context,
+                                      std::string dosName, int& error) {
+  struct stat st;
+  const int fd = openPresent(path, flags, st);
   if (fd < 0) {
     error = dosErrorOf(errno);
     return nullptr;
@@ -228,8 +271,7 @@ std::unique_ptr<DosFile> openDiskFile(const std::string& path, int flags, Access
     error = code;
     return nullptr;
   };
-  struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return fail(doserr::AccessDenied);
+  if (!S_ISREG(st.st_mode)) return fail(doserr::AccessDenied);
   // The read-only attribute is the owner's write bit; it holds for root too.
   if (access != Access::Read && !(st.st_mode & S_IWUSR)) return fail(doserr::AccessDenied);
 
@@ -250,11 +292,94 @@ std::unique_ptr<DosFile> openDiskFile(const std::string& path, int flags, Access
     return fail(doserr::AccessDenied);
   if (truncate && ::ftruncate(fd, 0) != 0) return fail(dosErrorOf(errno));
   error = 0;
-  return std::make_unique<DiskFile>(fd, lockFd, path, access, std::move(faults));
+  return std::make_unique<DiskFile>(fd, lockFd, idOf(st), path, access, std::move(context),
+                                    std::move(dosName));
 }
 
 std::unique_ptr<DosFile> openDevice(Device device, std::function<void(const std::string&)> sink) {
   return std::make_unique<DeviceFile>(device, std::move(sink));
+}
+
+// --- FaultPlan ---
+
+bool FaultPlan::take(std::vector<std::string> on) {
+  if (++done != failing) return false;
+  fired = true;
+  names = std::move(on);
+  return true;
+}
+
+bool FaultPlan::takeWrite(const std::string& on) {
+  if (writesLeft > 0 && --writesLeft == 0) {
+    ++done;
+    fired = true;
+    names = {on};
+    return true;
+  }
+  return take({on});
+}
+
+// --- NameGuard ---
+
+namespace {
+
+int lockedDir(const std::string& dir) {
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+  }
+  return fd;
+}
+
+}  // namespace
+
+NameGuard::NameGuard(const std::string& dirA, const std::string& dirB) {
+  struct Dir {
+    FileId id;
+    std::string path;
+  };
+  std::vector<Dir> dirs;
+  for (const std::string* d : {&dirA, &dirB}) {
+    struct stat st;
+    if (d->empty() || ::stat(d->c_str(), &st) != 0) continue;
+    if (std::none_of(dirs.begin(), dirs.end(), [&](const Dir& x) { return x.id == idOf(st); }))
+      dirs.push_back({idOf(st), *d});
+  }
+  // One order for every program, so two guards never wait for each other.
+  std::sort(dirs.begin(), dirs.end(), [](const Dir& a, const Dir& b) { return a.id < b.id; });
+  for (const Dir& d : dirs)
+    if (const int fd = lockedDir(d.path); fd >= 0) dirs_.push_back(fd);
+}
+
+NameGuard::~NameGuard() {
+  for (int fd : claimed_) ::close(fd);
+  for (int fd : released_) ::flock(fd, LOCK_SH | LOCK_NB);
+  for (auto it = dirs_.rbegin(); it != dirs_.rend(); ++it) ::close(*it);
+}
+
+int NameGuard::claim(const std::string& path, const std::multimap<FileId, int>* mine) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0 && errno == EACCES) fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    // A file that no one may open (not even this program) is open nowhere.
+    return errno == EACCES ? 0 : dosErrorOf(errno);
+  }
+  claimed_.push_back(fd);
+  struct stat st;
+  if (::fstat(fd, &st) != 0) return dosErrorOf(errno);
+  if (mine) {
+    const auto [from, to] = mine->equal_range(idOf(st));
+    for (auto it = from; it != to; ++it) {
+      ::flock(it->second, LOCK_UN);
+      released_.push_back(it->second);
+    }
+  }
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) return doserr::AccessDenied;
+  // Names in a guarded directory change only under its guard, but a program
+  // outside the suite may have moved this one.
+  struct stat now;
+  if (::stat(path.c_str(), &now) != 0 || !(idOf(now) == idOf(st))) return doserr::AccessDenied;
+  return 0;
 }
 
 }  // namespace pc

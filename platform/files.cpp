@@ -94,10 +94,15 @@ void RecordFile::put(int64_t n, std::string_view record) {
     throw std::length_error("record longer than the file's record length");
   std::string whole(record);
   whole.resize(static_cast<std::size_t>(len_), '\0');
+  const int64_t at = (n - 1) * len_, end = bytes();
+  if (at < end && end < at + len_) whole.resize(static_cast<std::size_t>(end - at));
   std::size_t put = 0;
-  const int e = file_->writeAt((n - 1) * len_, whole.data(), whole.size(), put);
-  if (e) throw FileFault{e, name_, "write"};
+  const int e = file_->writeAt(at, whole.data(), whole.size(), put);
+  // A write of fewer bytes than asked is how DOS reports a full disk.
+  if (e || put != whole.size()) throw FileFault{e ? e : doserr::DiskFull, name_, "write"};
 }
+
+int64_t RecordFile::appendSlot() const { return (bytes() + len_ - 1) / len_ + 1; }
 
 void RecordFile::flush() {
   const int e = file_->flush();
@@ -270,14 +275,15 @@ void ReplacingWriter::commit() {
   if (!file_) throw FileFault{doserr::InvalidHandle, target_, "write"};
   const int e = file_->flush();
   if (e) throw FileFault{e, target_, "write"};
-  // Closing drops the lock on the new file before it takes the old one's name.
-  file_.reset();
   if (tempPath_.empty()) {
+    file_.reset();
     done_ = true;
     return;
   }
-  if (::rename(tempPath_.c_str(), targetPath_.c_str()) != 0)
-    throw FileFault{dosErrorOf(errno), target_, "replace"};
+  // The new file stays open (and so held) until it has the target's name:
+  // no other run can take it for a leftover meanwhile.
+  if (const int r = dos_.replaceWithTemporary(*file_, target_)) throw FileFault{r, target_, "replace"};
+  file_.reset();
   done_ = true;
   const std::string dir = targetPath_.substr(0, targetPath_.rfind('/') + 1);
   const int d = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -35,9 +35,15 @@ class RecordFile {
   int recordLength() const { return len_; }
   int64_t bytes() const { return file_->size(); }
   int64_t count() const { return recordCount(bytes(), len_); }
+  // The first whole record slot after the file's last byte, where a new
+  // record goes (past a torn last record, never over it).
+  int64_t appendSlot() const;
   // Record n (from 1), always recordLength bytes: zero bytes past the end.
   std::string get(int64_t n);
-  // Writes record n (from 1); a write past the end extends the file.
+  // Writes record n (from 1); a write past the end extends the file, the gap
+  // zero-filled. A torn last record (the file ends inside it) is written only
+  // as far as the file reaches: no write makes it whole, so the file's length
+  // changes only when records are added.
   void put(int64_t n, std::string_view record);
   void flush();
   DosFile& file() { return *file_; }
@@ -92,9 +98,11 @@ class TextWriter {
   std::string buf_;
 };
 
-// Writes a whole new file beside its target and renames it into place on
-// commit (after flushing it to disk). Without commit the target is untouched
-// and the partial file removed.
+// Writes a whole new file beside its target (a temporary of Dos's) and
+// replaces the target with it on commit, after flushing it to disk, by
+// Dos::replace: refused while another program holds the target open, never
+// by this program's own handles. Without commit the target is untouched and
+// the partial file removed.
 class ReplacingWriter {
  public:
   ReplacingWriter(Dos& dos, std::string_view target);

@@ -1,5 +1,6 @@
 // USERS on disk through the platform's record file: the record count and a
-// partial last record, which is read zero-padded and written back whole.
+// partial last record, which is read zero-padded and written back only as far
+// as the file reaches, so the file keeps its length.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -20,7 +21,7 @@ TEST(UsersFile, RecordCountRoundsHalvesToEven) {
     EXPECT_EQ(pc::recordCount(c.bytes, int(UserRecord::kLength)), c.records) << c.bytes;
 }
 
-TEST(UsersFile, PartialLastRecordIsReadZeroPaddedAndWrittenBackWhole) {
+TEST(UsersFile, PartialLastRecordIsReadZeroPaddedAndNeverWrittenBackWhole) {
   testkit::Board board;
   std::string bytes;
   for (int i = 0; i < 1792; ++i) bytes += static_cast<char>(i * 7 + 1);
@@ -36,8 +37,8 @@ TEST(UsersFile, PartialLastRecordIsReadZeroPaddedAndWrittenBackWhole) {
     users.flush();
   }
   const std::string after = board.read("USERS");
-  ASSERT_EQ(after.size(), 2048u);
-  std::string expected = bytes + std::string(256, '\0');
+  ASSERT_EQ(after.size(), 1792u);
+  std::string expected = bytes;
   expected.replace(1536 + 79, 4, std::string("\x4D\0\0\0", 4));
   EXPECT_EQ(after, expected);
 }

@@ -6,7 +6,10 @@
 #include <sys/statvfs.h>
 #include <utime.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
 
 #include "platform/printer.h"
 #include "testkit/board.h"
@@ -94,6 +97,55 @@ TEST_F(DosTest, OverlongOrNulNamesAreRefusedNotCut) {
   EXPECT_EQ(e, doserr::PathNotFound);
 }
 
+// Every name operation refuses, with error 3, a name that no DOS program
+// could have given; a drive with no backslash is that drive's current
+// directory.
+TEST_F(DosTest, NamesDosRefusedAreRefusedByEveryOperation) {
+  c.write("SUB/INNER", "inner");
+  c.write("GOOD", "good");
+  dos.changeDir("SUB");
+  dos.setCurrentDrive(3);  // D:, so C: with no backslash is C:\SUB
+  EXPECT_EQ(dos.resolve("C:INNER").path, c.path("SUB/INNER"));
+  EXPECT_EQ(dos.resolve("c:..\\GOOD").path, c.path("GOOD"));
+  EXPECT_EQ(dos.resolve("LPT1:").device, Device::Printer);  // a device's closing colon
+  EXPECT_EQ(dos.resolve("C:\\SUB\\NUL:").device, Device::Nul);
+  for (const char* fine : {"$AND&.TXT", "A'B!#%.(1)", "{X}~_@^.-`"}) {
+    int e = 0;
+    EXPECT_TRUE(dos.create(std::string("C:") + fine, Share::Shared, e)) << fine;
+  }
+
+  const std::vector<std::string> refused = {
+      "C:\\A:B", "AB:C", "C:X:", "1:X", "C::X", "C:\\SUB:\\INNER", "C:\\SUB\\INNER:",
+      "A\"B", "A+B", "A,B", "A;B", "A<B", "A=B", "A>B", "A[B", "A]B", "A|B",
+      "A\tB", "A\x01", "A\x1f.TXT", "A\x7f", "C:\\SUB\\IN\x1bNER", "NEW*.TXT", "NEW?", "S*\\INNER",
+  };
+  for (const std::string& name : refused) {
+    int e = 0;
+    EXPECT_EQ(dos.resolve(name).error, doserr::PathNotFound) << name;
+    EXPECT_FALSE(dos.open(name, Access::Read, Share::Shared, e)) << name;
+    EXPECT_EQ(e, doserr::PathNotFound) << name;
+    EXPECT_FALSE(dos.create(name, Share::Shared, e)) << name;
+    EXPECT_EQ(e, doserr::PathNotFound) << name;
+    EXPECT_FALSE(dos.openOrCreate(name, Share::Shared, e)) << name;
+    EXPECT_EQ(e, doserr::PathNotFound) << name;
+    EXPECT_EQ(dos.remove(name), doserr::PathNotFound) << name;
+    EXPECT_EQ(dos.rename("C:\\GOOD", name), doserr::PathNotFound) << name;
+    EXPECT_EQ(dos.rename(name, "C:\\OTHER"), doserr::PathNotFound) << name;
+    EXPECT_EQ(dos.replace("C:\\GOOD", name), doserr::PathNotFound) << name;
+  }
+  std::vector<std::string> made;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(c.dir()))
+    made.push_back(e.path().filename().string());
+  std::sort(made.begin(), made.end());
+  EXPECT_EQ(made, (std::vector<std::string>{"$AND&.TXT", "A'B!#%.(1)", "GOOD", "INNER", "SUB",
+                                            "{X}~_@^.-`"}));
+  EXPECT_EQ(c.read("GOOD"), "good");
+  // A search takes wildcards in its last part, and nothing else DOS refused.
+  EXPECT_EQ(find("C:*.TXT"), std::vector<std::string>{"$AND&.TXT"});
+  pc::Search s;
+  EXPECT_EQ(dos.findFirst("C:A;*.*", 0, s), doserr::PathNotFound);
+}
+
 // Names as a board's files could carry them: none reaches past its drive's
 // root, and none becomes anything but the one file it spells.
 TEST_F(DosTest, HostileNamesStayInsideTheirDrive) {
@@ -113,10 +165,10 @@ TEST_F(DosTest, HostileNamesStayInsideTheirDrive) {
   EXPECT_EQ(dos.currentDir(), "SUB");
 
   // Shell characters are only characters of the file's name.
-  const std::string odd = "$(touch PWNED);`id`|x>y&.T*";
+  const std::string odd = "$(touch PWNED)`id`&x.T*";
   int e = 0;
   EXPECT_FALSE(dos.create(odd, Share::Shared, e));  // a wildcard is no name to create
-  const std::string shell = "$(touch PWNED);`id`|x>y&.TXT";
+  const std::string shell = "$(touch PWNED)`id`&x.TXT";
   ASSERT_TRUE(dos.create(shell, Share::Shared, e));
   EXPECT_TRUE(c.exists("SUB/" + shell));
   EXPECT_FALSE(c.exists("PWNED"));
@@ -378,6 +430,68 @@ TEST_F(DosTest, TheNthWriteFromNowFailsWithDiskFull) {
   EXPECT_EQ(n, 0u);
   EXPECT_EQ(f->write("c", 1, n), 0);
   EXPECT_EQ(c.read("OUT"), "ac");
+}
+
+// One program's file work: each step is a faultable operation that gives 0
+// unless it is the one planned to fail.
+TEST_F(DosTest, TheNthFaultableOperationFailsAndNamesItsFile) {
+  struct Step {
+    const char* what;
+    std::function<int(Dos&, std::unique_ptr<pc::DosFile>&)> run;
+    int fault;
+    std::vector<std::string> names;
+  };
+  auto write = [](std::unique_ptr<pc::DosFile>& f) {
+    std::size_t n = 0;
+    return f->write("data", 4, n);
+  };
+  const std::vector<Step> steps = {
+      {"create", [](Dos& d, auto& f) { int e = 0; f = d.create("OUT.TMP", Share::Shared, e); return e; },
+       doserr::AccessDenied, {"OUT.TMP"}},
+      {"write", [&](Dos&, auto& f) { return write(f); }, doserr::DiskFull, {"OUT.TMP"}},
+      {"flush", [](Dos&, auto& f) { return f->flush(); }, doserr::DiskFull, {"OUT.TMP"}},
+      {"close and rename", [](Dos& d, auto& f) { f.reset(); return d.rename("OUT.TMP", "OUT.NEW"); },
+       doserr::AccessDenied, {"OUT.NEW", "OUT.TMP"}},
+      {"replace", [](Dos& d, auto&) { return d.replace("OUT.NEW", "USERS"); }, doserr::AccessDenied,
+       {"USERS", "OUT.NEW"}},
+      {"delete", [](Dos& d, auto&) { return d.remove("USERS.BAK"); }, doserr::AccessDenied, {"USERS.BAK"}},
+      {"temporary", [](Dos& d, auto& f) { int e = 0; f = d.createTemporary("DIR.IND", e); return e; },
+       doserr::AccessDenied, {"DIR.IND"}},
+      {"temporary's write", [&](Dos&, auto& f) { return write(f); }, doserr::DiskFull, {"DIR.IND"}},
+      {"made by openOrCreate", [](Dos& d, auto& f) { int e = 0; f = d.openOrCreate("NEW.RND", Share::Shared, e); return e; },
+       doserr::AccessDenied, {"NEW.RND"}},
+  };
+  for (std::size_t fail = 0; fail <= steps.size(); ++fail) {
+    testkit::Board b;
+    b.write("USERS", "u");
+    b.write("USERS.BAK", "b");
+    b.write("OLD.RND", "r");
+    Dos d({{{'C', b.dir()}}, b.dir()});
+    d.failAt(int(fail));
+    std::unique_ptr<pc::DosFile> f;
+    int e = 0;
+    auto opened = d.openOrCreate("OLD.RND", Share::Shared, e);  // an open of what exists is no create
+    ASSERT_TRUE(opened);
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+      const int error = steps[i].run(d, f);
+      EXPECT_EQ(error, i + 1 == fail ? steps[i].fault : 0) << steps[i].what << ", failing " << fail;
+      if (error) break;
+    }
+    EXPECT_EQ(d.faultFired(), fail > 0) << fail;
+    EXPECT_EQ(d.faultableOps(), int(fail ? fail : steps.size()));
+    EXPECT_EQ(d.faultedNames(), fail ? steps[fail - 1].names : std::vector<std::string>{}) << fail;
+    EXPECT_EQ(d.faultedName(), fail ? steps[fail - 1].names.front() : "") << fail;
+  }
+  // The count goes on from where it stands when the plan is made.
+  dos.failAt(2);
+  EXPECT_EQ(dos.remove("MISSING"), doserr::FileNotFound);  // found invalid first: not counted
+  int e = 0;
+  auto f = dos.create("A", Share::Shared, e);
+  ASSERT_TRUE(f);
+  EXPECT_FALSE(dos.faultFired());
+  EXPECT_EQ(write(f), doserr::DiskFull);
+  EXPECT_TRUE(dos.faultFired());
+  EXPECT_EQ(write(f), 0);
 }
 
 TEST_F(DosTest, StampsAreLocalDosDateAndTime) {

@@ -1,6 +1,8 @@
 #include "platform/files.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -70,6 +72,55 @@ TEST_F(FilesTest, RecordsPastTheEndReadAsZerosAndWritesExtend) {
   EXPECT_EQ(odd.get(2), std::string("EF\0\0", 4));
   EXPECT_THROW(f.get(0), FileFault);
   EXPECT_THROW(f.put(0, "XXXX"), FileFault);
+}
+
+// A file that ends inside its last record: half a record (1,792 bytes of
+// 512-byte records, counted as 4 records), and an eighth (1,600, counted as 3).
+TEST_F(FilesTest, ATornLastRecordIsNeverMadeWholeAndNewRecordsGoPastIt) {
+  struct Case {
+    int64_t bytes, count, appendSlot;
+  } cases[] = {{1792, 4, 5}, {1600, 3, 5}, {2048, 4, 5}, {0, 0, 1}, {100, 0, 2}};
+  for (const auto& k : cases) {
+    std::string bytes;
+    for (int64_t i = 0; i < k.bytes; ++i) bytes += char(i * 7 + 1);
+    board.write("USERS", bytes);
+    pc::RecordFile f(dos, "USERS", 512, Share::Shared);
+    EXPECT_EQ(f.count(), k.count) << k.bytes;
+    EXPECT_EQ(f.appendSlot(), k.appendSlot) << k.bytes;
+    const int64_t tornAt = k.bytes / 512 * 512;
+    if (tornAt < k.bytes) {
+      const std::string torn = f.get(tornAt / 512 + 1);
+      EXPECT_EQ(torn, bytes.substr(std::size_t(tornAt)) + std::string(std::size_t(tornAt + 512 - k.bytes), '\0'));
+      f.put(tornAt / 512 + 1, std::string(512, 'T'));  // written only as far as the file reaches
+      bytes.replace(std::size_t(tornAt), std::string::npos, std::size_t(k.bytes - tornAt), 'T');
+      EXPECT_EQ(board.read("USERS"), bytes) << k.bytes;
+    }
+    f.put(f.appendSlot(), "NEW");
+    const std::size_t slot = std::size_t(k.appendSlot - 1) * 512;
+    bytes.resize(slot, '\0');  // the gap up to the new slot is zero-filled
+    bytes += std::string("NEW") + std::string(509, '\0');
+    EXPECT_EQ(board.read("USERS"), bytes) << k.bytes;
+    EXPECT_EQ(f.appendSlot(), k.appendSlot + 1) << k.bytes;
+  }
+}
+
+TEST_F(FilesTest, ARecordWriteCutShortByAFileSizeLimitThrows) {
+  pc::RecordFile f(dos, "USERS", 512, Share::Shared);
+  f.put(1, "first");
+  struct rlimit old;
+  getrlimit(RLIMIT_FSIZE, &old);
+  const auto oldSignal = signal(SIGXFSZ, SIG_IGN);
+  struct rlimit limit = old;
+  limit.rlim_cur = 700;
+  setrlimit(RLIMIT_FSIZE, &limit);
+  try {
+    f.put(2, "second");
+    ADD_FAILURE() << "the write past the limit was taken for done";
+  } catch (const FileFault& fault) {
+    EXPECT_EQ(fault.message(), "Cannot write USERS: the disk is full.");
+  }
+  setrlimit(RLIMIT_FSIZE, &old);
+  signal(SIGXFSZ, oldSignal);
 }
 
 TEST_F(FilesTest, RecordFileFailuresThrowWithTheDosCode) {
