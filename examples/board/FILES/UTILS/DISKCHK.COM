@@ -1,0 +1,1 @@
+Sample download DISKCHK.COM of the sample board.
