@@ -9,6 +9,7 @@
 #include "lib/startup.h"
 #include "msgtools/message_records.h"
 #include "msgtools/replylnk_index_search.h"
+#include "msgtools/whole_records.h"
 #include "platform/machine.h"
 
 namespace {
@@ -35,7 +36,7 @@ void DrawTitleBar(pc::Machine& m, int fg, int bg) {
 void RelinkReplies(pc::Machine& m, pc::RecordFile& headers, pc::RecordFile& index) {
   using korven::MessageHeader;
   const int64_t indexCount = index.count();
-  const int64_t count = headers.count();
+  const int64_t count = korven::WholeRecords(headers);
   for (int64_t i = 1; i <= count; ++i) {
     // The listing message is held apart from the replies it names, which
     // may include itself.
@@ -48,14 +49,17 @@ void RelinkReplies(pc::Machine& m, pc::RecordFile& headers, pc::RecordFile& inde
       continue;
     }
     m.con.print("Replies:");
-    m.con.printItem(int64_t{listing.ReplyCount()});
+    m.con.printItem(int64_t{listing.UsedReplies()});
     m.con.zone();
     for (int j = 1; j <= listing.UsedReplies(); ++j) {
-      const int64_t r = korven::FindIndexRecord(index, indexCount, listing.ReplyEntry(j));
+      const int32_t wanted = listing.ReplyEntry(j);
+      const int64_t r = korven::FindIndexRecord(index, indexCount, wanted);
       // An index longer than the headers names records that are not there;
       // writing one would append a made-up header to the base.
-      if (r == 0 || r > headers.count()) continue;
+      if (r == 0 || r > count) continue;
       MessageHeader reply(headers.get(r));
+      // A stale index names the wrong header: only the reply itself is linked.
+      if (reply.MsgNumber() != wanted) continue;
       m.con.printItem(int64_t{reply.MsgNumber()});
       reply.SetReplyTo(number);
       headers.put(r, reply.Bytes());
@@ -77,7 +81,7 @@ int run_replylnk(pc::Machine& m, const std::vector<std::string>& /*args*/) {
     pc::RecordFile headers(m.dos, kMessagesIndName, MessageHeader::kLength, pc::Share::Shared);
     RelinkReplies(m, headers, index);
   } catch (const pc::FileFault& fault) {
-    FileFaultStop(m, fault, kProgram);
+    FileFaultStop(m, fault, kProgram, 1);
   }
   m.con.newline();
   m.con.printLine("Done.   Sorry for the hassle.");

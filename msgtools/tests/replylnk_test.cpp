@@ -135,19 +135,62 @@ TEST_F(Replylnk, MissingFiles) {
   EXPECT_EQ(Row(12), "File KORVEN.CFG couldn't be found!  REPLYLNK terminated.");
 }
 
-TEST_F(Replylnk, AStaleIndexRelinksTheHeaderItsRecordNumberNames) {
-  // The index was not kept in step: 200 is listed at record 2, which holds 300.
+TEST_F(Replylnk, AStaleIndexLinksOnlyAHeaderThatHoldsTheReplysNumber) {
+  // The index was not kept in step: 200 is listed at record 2, which holds
+  // 300, and 301 at record 3, which holds it; 400 is not listed at all.
   const std::vector<Header> before = {
-      {.number = 100, .replyCount = 1, .replies = {200}, .seed = 1},
+      {.number = 100, .replyCount = 3, .replies = {200, 301, 400}, .seed = 1},
       {.number = 300, .replyTo = 0, .seed = 2},
+      {.number = 301, .replyTo = 0, .seed = 3},
   };
   board.write("MESSAGES.IND", Headers(before));
-  board.write("MSGINDEX.IND", IndexBytes({100, 200}));
+  board.write("MSGINDEX.IND", IndexBytes({100, 200, 301}));
   EXPECT_EQ(Run(), 0);
   std::vector<Header> after = before;
-  after[1].replyTo = 100;
+  after[2].replyTo = 100;
   EXPECT_EQ(board.read("MESSAGES.IND"), Headers(after));
-  EXPECT_EQ(Row(2), " 100" + std::string(10, ' ') + "Replies: 1     300");
+  EXPECT_EQ(Row(2), " 100" + std::string(10, ' ') + "Replies: 3     301");
+}
+
+TEST_F(Replylnk, ATornLastHeaderIsPassedOverAndTheFileKeepsItsLength) {
+  // 413 bytes: two whole headers and 83 bytes of a third, which the record
+  // count rounds up to a record of its own.
+  const std::vector<Header> whole = {
+      {.number = 100, .replyCount = 2, .replies = {102, 101}, .seed = 1},
+      {.number = 101, .seed = 2},
+  };
+  const std::string torn = msgtest::HeaderBytes({.number = 102, .seed = 3}).substr(0, 83);
+  for (const std::vector<int32_t>& index : {std::vector<int32_t>{100, 101, 102},
+                                           std::vector<int32_t>{100, 101}}) {
+    board.write("MESSAGES.IND", Headers(whole) + torn);
+    board.write("MSGINDEX.IND", IndexBytes(index));
+    EXPECT_EQ(Run(), 0);
+    std::vector<Header> after = whole;
+    after[1].replyTo = 100;
+    EXPECT_EQ(board.read("MESSAGES.IND"), Headers(after) + torn);
+    EXPECT_EQ(Row(2), " 100" + std::string(10, ' ') + "Replies: 2     101");
+    EXPECT_EQ(Row(3), " 101" + std::string(10, ' ') + "No Replies.");
+    EXPECT_EQ(Row(4), "");
+    EXPECT_EQ(Row(5), "Done.   Sorry for the hassle.");
+  }
+}
+
+TEST_F(Replylnk, AFailedWriteStopsNamingTheFile) {
+  const std::vector<Header> before = {
+      {.number = 1, .replyCount = 2, .replies = {2, 3}, .seed = 1},
+      {.number = 2, .seed = 2},
+      {.number = 3, .seed = 3},
+  };
+  Base(before);
+  session = std::make_unique<testkit::Session>(board);
+  session->m().dos.failWriteAfter(2);
+  EXPECT_EQ(session->run(run_replylnk), 1);
+  // The first link stays written; the second was refused.
+  std::vector<Header> after = before;
+  after[1].replyTo = 1;
+  EXPECT_EQ(board.read("MESSAGES.IND"), Headers(after));
+  EXPECT_EQ(Row(12), "Cannot write MESSAGES.IND: the disk is full.  REPLYLNK terminated.");
+  EXPECT_EQ(session->m().speaker.beeps(), 1);
 }
 
 TEST_F(Replylnk, AnIndexLongerThanTheHeadersAppendsNoHeader) {
@@ -166,14 +209,16 @@ TEST_F(Replylnk, AnIndexLongerThanTheHeadersAppendsNoHeader) {
   EXPECT_EQ(Row(2), " 100" + std::string(10, ' ') + "Replies: 2     101");
 }
 
-TEST_F(Replylnk, ADamagedReplyCountReadsNoFurtherThanTheTenEntries) {
-  std::vector<Header> before = {{.number = 1, .replyCount = 200, .replies = {2}, .seed = 1},
-                                {.number = 2, .seed = 2}};
-  Base(before);
-  EXPECT_EQ(Run(), 0);
-  before[1].replyTo = 1;
-  EXPECT_EQ(board.read("MESSAGES.IND"), Headers(before));
-  EXPECT_EQ(Row(2), " 1" + std::string(12, ' ') + "Replies: 200  " + " 2");
+TEST_F(Replylnk, AReplyCountAboveTenIsReadAsTenAndTheStoredByteStays) {
+  for (const int stored : {11, 200, 255}) {
+    std::vector<Header> before = {{.number = 1, .replyCount = stored, .replies = {2}, .seed = 1},
+                                  {.number = 2, .seed = 2}};
+    Base(before);
+    EXPECT_EQ(Run(), 0);
+    before[1].replyTo = 1;
+    EXPECT_EQ(board.read("MESSAGES.IND"), Headers(before)) << stored;
+    EXPECT_EQ(Row(2), " 1" + std::string(12, ' ') + "Replies: 10   " + " 2") << stored;
+  }
 }
 
 TEST(FindIndexRecord, BisectsTheIndexFile) {
