@@ -10,6 +10,7 @@
 #include "lib/strings.h"
 #include "msgtools/message_records.h"
 #include "msgtools/pkttidy_bases.h"
+#include "platform/files.h"
 #include "platform/machine.h"
 
 namespace {
@@ -17,6 +18,8 @@ namespace {
 // Also for a control file outside the format: as with none, nothing is done.
 constexpr int kNoControlFile = 1;
 constexpr int kControlFileKept = 255;
+// A base or the packet that could not be changed: everything kept for a rerun.
+constexpr int kStopped = 1;
 
 void Say(pc::Machine& m, const std::string& line) { *m.out << line << "\r\n" << std::flush; }
 
@@ -59,16 +62,30 @@ int run_pkttidy(pc::Machine& m, const std::vector<std::string>& args) {
     return kNoControlFile;
   }
 
-  KillFile(m, PacketName(control));
-  if (args.empty() || Upper(args[0]) != "SUCCESS") {
-    Say(m, "Failure indication");
-  } else {
-    Say(m, "Successful indication");
-    // Entry 0 is read with the others but never applied.
-    for (std::size_t k = 1; k < control.Entries().size(); ++k)
-      ApplyPktTidyEntry(m, control.ForSysop(), control.Entries()[k]);
+  // The packet and the control file go only once every base is updated, so
+  // a run that stops keeps both, and the same command can be run again.
+  try {
+    if (args.empty() || Upper(args[0]) != "SUCCESS") {
+      Say(m, "Failure indication");
+    } else {
+      Say(m, "Successful indication");
+      // Entry 0 is read with the others but never applied.
+      for (std::size_t k = 1; k < control.Entries().size(); ++k)
+        ApplyPktTidyEntry(m, control.ForSysop(), control.Entries()[k]);
+    }
+    // A packet that is not there is already gone; one that may not be
+    // deleted (held, read-only, a directory) is a stop.
+    int result = 0;
+    DeleteFile(m, PacketName(control), result);
+    if (result != 0 && result != pc::doserr::FileNotFound && result != pc::doserr::PathNotFound)
+      throw pc::FileFault{result, PacketName(control), "delete"};
+  } catch (const pc::FileFault& fault) {
+    Say(m, fault.message() + "  PKTTIDY.DAT and the packet are kept.");
+    return kStopped;
   }
   int result = 0;
   DeleteFile(m, std::string(kPktTidyName), result);
-  return result == 0 ? 0 : kControlFileKept;
+  if (result == 0) return 0;
+  Say(m, pc::FileFault{result, std::string(kPktTidyName), "delete"}.message());
+  return kControlFileKept;
 }

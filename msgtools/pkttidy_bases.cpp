@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "membmgr/user_record.h"
+#include "platform/files.h"
 
 namespace korven {
 
@@ -15,21 +16,31 @@ constexpr int64_t kSysopHmpOffset = MsgBaseHeader::kSysopHMPOffset;
 constexpr std::string_view kUsersName = "USERS.";
 constexpr int16_t kNoUserRecord = -1;
 
+// Never created: a base that is not there has nothing to update. One that is
+// there but refused would lose the update, so that stops the run.
 std::unique_ptr<pc::DosFile> OpenShared(pc::Machine& m, const std::string& name) {
   int error = 0;
-  return m.dos.open(name, pc::Access::ReadWrite, pc::Share::Shared, error);
+  auto file = m.dos.open(name, pc::Access::ReadWrite, pc::Share::Shared, error);
+  if (!file && error != pc::doserr::FileNotFound && error != pc::doserr::PathNotFound)
+    throw pc::FileFault{error, name, "open"};
+  return file;
 }
 
 // Exactly n bytes from the file's position pos; false when fewer are there.
-bool ReadWhole(pc::DosFile& file, int64_t pos, std::string& bytes, std::size_t n) {
+bool ReadWhole(pc::DosFile& file, const std::string& name, int64_t pos, std::string& bytes,
+               std::size_t n) {
   bytes.assign(n, '\0');
   std::size_t got = 0;
-  return file.seek(pos) == 0 && file.read(bytes.data(), n, got) == 0 && got == n;
+  if (const int error = file.readAt(pos, bytes.data(), n, got)) throw pc::FileFault{error, name, "read"};
+  return got == n;
 }
 
-void WriteAt(pc::DosFile& file, int64_t pos, std::string_view bytes) {
+void WriteAt(pc::DosFile& file, const std::string& name, int64_t pos, std::string_view bytes) {
   std::size_t put = 0;
-  if (file.seek(pos) == 0) file.write(bytes.data(), bytes.size(), put);
+  const int error = file.writeAt(pos, bytes.data(), bytes.size(), put);
+  // A write of fewer bytes than asked is how DOS reports a full disk.
+  if (error || put != bytes.size())
+    throw pc::FileFault{error ? error : pc::doserr::DiskFull, name, "write"};
 }
 
 // Only the pointer's four bytes are written: the host keeps counting its
@@ -38,23 +49,24 @@ void WriteAt(pc::DosFile& file, int64_t pos, std::string_view bytes) {
 void SetSysopPointer(pc::Machine& m, const std::string& name, int32_t hmp) {
   const auto file = OpenShared(m, name);
   std::string bytes;
-  if (!file || !ReadWhole(*file, 0, bytes, MsgBaseHeader::kLength)) return;
+  if (!file || !ReadWhole(*file, name, 0, bytes, MsgBaseHeader::kLength)) return;
   MsgBaseHeader header(bytes);
   header.SetSysopHMP(hmp);
-  WriteAt(*file, kSysopHmpOffset, header.Bytes().substr(kSysopHmpOffset, 4));
+  WriteAt(*file, name, kSysopHmpOffset, header.Bytes().substr(kSysopHmpOffset, 4));
 }
 
 // The record is written back even when the pointer stays, as the host
-// expects; a record number past the file's whole records changes nothing.
+// expects; a record number below 1 or past the file's whole records names no
+// record and changes nothing.
 void SetUserPointer(pc::Machine& m, const std::string& name, int16_t recNo, int32_t hmp) {
   if (recNo < 1) return;
   const auto file = OpenShared(m, name);
   const int64_t at = int64_t(recNo - 1) * UserRecord::kLength;
   std::string bytes;
-  if (!file || !ReadWhole(*file, at, bytes, UserRecord::kLength)) return;
+  if (!file || !ReadWhole(*file, name, at, bytes, UserRecord::kLength)) return;
   UserRecord user(bytes);
   if (hmp != 0) user.SetHMP(hmp);
-  WriteAt(*file, at, user.Bytes());
+  WriteAt(*file, name, at, user.Bytes());
 }
 
 }  // namespace

@@ -93,12 +93,14 @@ TEST_F(Pkttidy, StoresTheOperatorsPointersOnSuccessOnly) {
                                             {"C:\\BASE1\\", 500, 4},
                                             {"C:\\BASE2\\", 0},
                                             {"C:\\NOWHERE\\", 700},
+                                            {"C:\\OUT\\", 700},
                                             {"BASE3\\", -2}}));
     EXPECT_EQ(Run(c.args), 0) << name;
     EXPECT_EQ(output, c.success ? "Successful indication\r\n" : "Failure indication\r\n") << name;
     EXPECT_FALSE(board.exists("OUT/PKT.QWK")) << name;
     EXPECT_FALSE(board.exists("PKTTIDY.DAT")) << name;
     EXPECT_FALSE(board.exists("NOWHERE")) << name;
+    EXPECT_FALSE(board.exists("OUT/MESSAGES.TXT")) << name;  // never created
     EXPECT_EQ(board.read("BASE0/MESSAGES.TXT"), MessagesTxt(10, 0)) << name;  // entry 0
     EXPECT_EQ(board.read("BASE1/MESSAGES.TXT"), MessagesTxt(c.success ? 500 : 11, 3)) << name;
     EXPECT_EQ(board.read("BASE2/MESSAGES.TXT"), MessagesTxt(12, 6)) << name;  // NewHMP 0
@@ -125,6 +127,9 @@ TEST_F(Pkttidy, StoresACallersPointerInTheRecordEachBaseNames) {
                                           {"C:\\BASE3\\", 900, 3},   // past the last record
                                           {"C:\\BASE3\\", 900, 0},
                                           {"C:\\BASE4\\", 900, 2},  // only part of a record
+                                          {"C:\\BASE3\\", 900, -2},
+                                          {"C:\\BASE3\\", 900, -32768},
+                                          {"C:\\OUT\\", 900, 1},  // no USERS there
                                           {"C:\\BASE3\\", 950, 1}}));
   EXPECT_EQ(Run({"SUCCESS"}), 0);
   EXPECT_EQ(output, "Successful indication\r\n");
@@ -134,6 +139,7 @@ TEST_F(Pkttidy, StoresACallersPointerInTheRecordEachBaseNames) {
   EXPECT_EQ(board.read("BASE2/USERS"), Users({1, 2, 3}, 20));
   EXPECT_EQ(board.read("BASE3/USERS"), Users({950, 2}, 30));
   EXPECT_EQ(board.read("BASE4/USERS"), shortUsers);
+  EXPECT_FALSE(board.exists("OUT/USERS"));
   EXPECT_FALSE(board.exists("PKTTIDY.DAT"));
 }
 
@@ -184,10 +190,106 @@ TEST_F(Pkttidy, ExitCodesOfTheControlFile) {
               ControlFile(0, "C:\\OUT\\P.QWK", {{"C:\\BASE0\\", 5}, {"C:\\BASE1\\", 6}}));
   ASSERT_EQ(::chmod(board.path("PKTTIDY.DAT").c_str(), 0444), 0);
   EXPECT_EQ(Run({"SUCCESS"}), 255);
-  EXPECT_EQ(output, "Successful indication\r\n");
+  EXPECT_EQ(output, "Successful indication\r\nCannot delete PKTTIDY.DAT: access was denied.\r\n");
   EXPECT_TRUE(board.exists("PKTTIDY.DAT"));
   EXPECT_FALSE(board.exists("OUT/P.QWK"));
   EXPECT_EQ(board.read("BASE1/MESSAGES.TXT"), MessagesTxt(6, 1));
+}
+
+TEST_F(Pkttidy, AFailedWriteKeepsTheControlFileAndThePacketAndARerunFinishes) {
+  const struct {
+    int target, failingWrite;
+    std::string file;
+  } cases[] = {
+      {0, 1, "C:\\BASE1\\MESSAGES.TXT"},
+      {0, 2, "C:\\BASE2\\MESSAGES.TXT"},
+      {7, 1, "C:\\BASE1\\USERS."},
+      {7, 2, "C:\\BASE2\\USERS."},
+  };
+  for (const auto& c : cases) {
+    for (int b = 1; b <= 2; ++b) {
+      board.write("BASE" + std::to_string(b) + "/MESSAGES.TXT", MessagesTxt(10 + b, b));
+      board.write("BASE" + std::to_string(b) + "/USERS", Users({5, 6}, b * 5));
+    }
+    board.write("OUT/P.QWK", "packet");
+    const std::string control = ControlFile(
+        c.target, "C:\\OUT\\P.QWK",
+        {{"C:\\BASE0\\", 1, 1}, {"C:\\BASE1\\", 501, 2}, {"C:\\BASE2\\", 502, 1}});
+    board.write("PKTTIDY.DAT", control);
+    {
+      testkit::Session s(board);
+      std::ostringstream out;
+      s.m().out = &out;
+      s.m().dos.failWriteAfter(c.failingWrite);
+      EXPECT_EQ(s.run(run_pkttidy, {"SUCCESS"}), 1) << c.file;
+      EXPECT_EQ(out.str(), "Successful indication\r\nCannot write " + c.file +
+                               ": the disk is full.  PKTTIDY.DAT and the packet are kept.\r\n");
+    }
+    EXPECT_EQ(board.read("PKTTIDY.DAT"), control) << c.file;
+    EXPECT_TRUE(board.exists("OUT/P.QWK")) << c.file;
+
+    // The same command again, with room on the disk, finishes the job.
+    EXPECT_EQ(Run({"SUCCESS"}), 0) << c.file;
+    EXPECT_EQ(output, "Successful indication\r\n");
+    const bool sysop = c.target == 0;
+    EXPECT_EQ(board.read("BASE1/MESSAGES.TXT"), MessagesTxt(sysop ? 501 : 11, 1)) << c.file;
+    EXPECT_EQ(board.read("BASE2/MESSAGES.TXT"), MessagesTxt(sysop ? 502 : 12, 2)) << c.file;
+    EXPECT_EQ(board.read("BASE1/USERS"), Users(sysop ? std::vector<int32_t>{5, 6}
+                                                     : std::vector<int32_t>{5, 501}, 5));
+    EXPECT_EQ(board.read("BASE2/USERS"), Users(sysop ? std::vector<int32_t>{5, 6}
+                                                     : std::vector<int32_t>{502, 6}, 10));
+    EXPECT_FALSE(board.exists("OUT/P.QWK")) << c.file;
+    EXPECT_FALSE(board.exists("PKTTIDY.DAT")) << c.file;
+  }
+}
+
+TEST_F(Pkttidy, ABaseHeldByAnotherProgramStopsTheRunAndKeepsEverything) {
+  board.write("BASE1/USERS", Users({5, 6}, 5));
+  board.write("OUT/P.QWK", "packet");
+  const std::string control =
+      ControlFile(3, "C:\\OUT\\P.QWK", {{"C:\\BASE0\\", 1, 1}, {"C:\\BASE1\\", 501, 2}});
+  board.write("PKTTIDY.DAT", control);
+  testkit::Session other(board);
+  int error = 0;
+  auto held = other.m().dos.open("C:\\BASE1\\USERS", pc::Access::ReadWrite,
+                                 pc::Share::Exclusive, error);
+  ASSERT_TRUE(held);
+  EXPECT_EQ(Run({"SUCCESS"}), 1);
+  EXPECT_EQ(output, "Successful indication\r\nCannot open C:\\BASE1\\USERS.: access was denied.  "
+                    "PKTTIDY.DAT and the packet are kept.\r\n");
+  EXPECT_EQ(board.read("BASE1/USERS"), Users({5, 6}, 5));
+  EXPECT_EQ(board.read("PKTTIDY.DAT"), control);
+  EXPECT_TRUE(board.exists("OUT/P.QWK"));
+}
+
+TEST_F(Pkttidy, ThePacketIsDeletedByItsNameAloneAndNeverADirectory) {
+  const struct {
+    std::string packet;
+    int code;
+    std::string refusal;  // the line after the indication; "" = none
+  } cases[] = {
+      // No wildcard expansion: a mask names no file, so nothing is deleted.
+      {"C:\\OUT\\*.QWK", 0, ""},
+      {"C:\\OUT\\?.QWK", 0, ""},
+      {"C:\\OUT\\GONE.QWK", 0, ""},
+      {"C:\\OUT", 1, "Cannot delete C:\\OUT: access was denied.  PKTTIDY.DAT and the packet are kept."},
+      {"C:\\OUT\\RO.QWK", 1,
+       "Cannot delete C:\\OUT\\RO.QWK: access was denied.  PKTTIDY.DAT and the packet are kept."},
+  };
+  for (const auto& c : cases) {
+    board.write("OUT/A.QWK", "another packet");
+    board.write("OUT/RO.QWK", "read-only packet");
+    ASSERT_EQ(::chmod(board.path("OUT/RO.QWK").c_str(), 0444), 0);
+    const std::string control = ControlFile(0, c.packet, {{"C:\\BASE0\\", 1}});
+    board.write("PKTTIDY.DAT", control);
+    EXPECT_EQ(Run({"FAILED"}), c.code) << c.packet;
+    EXPECT_EQ(output, "Failure indication\r\n" + (c.refusal.empty() ? "" : c.refusal + "\r\n"))
+        << c.packet;
+    EXPECT_EQ(board.read("OUT/A.QWK"), "another packet") << c.packet;
+    EXPECT_EQ(board.read("OUT/RO.QWK"), "read-only packet") << c.packet;
+    EXPECT_EQ(board.exists("PKTTIDY.DAT"), c.code != 0) << c.packet;
+    ASSERT_EQ(::chmod(board.path("OUT/RO.QWK").c_str(), 0644), 0);
+  }
 }
 
 TEST_F(Pkttidy, RefusesAControlFileOutsideTheFormatAndTouchesNothing) {
