@@ -28,4 +28,12 @@ void FileFaultStop(pc::Machine& m, const pc::FileFault& fault, const std::string
   OrderlyStop(m, fault.message() + "  " + program + " terminated.", exitCode);
 }
 
+void FileFaultStopHere(pc::Machine& m, const pc::FileFault& fault, const std::string& program,
+                       int exitCode) {
+  m.con.beep();
+  if (m.con.col() != 1) m.con.newline();
+  m.con.printLine(fault.message() + "  " + program + " terminated.");
+  m.exit(exitCode);
+}
+
 }  // namespace korven

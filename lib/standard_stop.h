@@ -25,4 +25,10 @@ void RequireFile(pc::Machine& m, const std::string& file, const std::string& pro
 [[noreturn]] void FileFaultStop(pc::Machine& m, const pc::FileFault& fault,
                                 const std::string& program, int exitCode = 0);
 
+// The same stop for a program whose console output has reached row 12: the
+// message goes on the cursor's line (the next one when a line is under way),
+// below what is shown, never over it.
+[[noreturn]] void FileFaultStopHere(pc::Machine& m, const pc::FileFault& fault,
+                                    const std::string& program, int exitCode);
+
 }  // namespace korven

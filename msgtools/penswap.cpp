@@ -7,6 +7,7 @@
 #include "lib/standard_stop.h"
 #include "lib/strings.h"
 #include "msgtools/message_records.h"
+#include "msgtools/whole_records.h"
 #include "platform/machine.h"
 #include "platform/numbers.h"
 
@@ -27,7 +28,7 @@ int SwapNames(pc::Machine& m, const std::string& search, const std::string& repl
   // A missing MESSAGES.IND is created empty, as the host's own open does.
   pc::RecordFile headers(m.dos, korven::kMessagesIndName, MessageHeader::kLength,
                          pc::Share::Shared);
-  const int64_t count = headers.count();
+  const int64_t count = korven::WholeRecords(headers);
   int changed = 0;
   for (int64_t i = 1; i <= count; ++i) {
     MessageHeader header(headers.get(i));
@@ -64,7 +65,8 @@ int run_penswap(pc::Machine& m, const std::vector<std::string>& /*args*/) {
   try {
     changed = SwapNames(m, search, replacement);
   } catch (const pc::FileFault& fault) {
-    FileFaultStop(m, fault, kProgram);
+    // Below the prompts, which stand on rows 12 and 13.
+    FileFaultStopHere(m, fault, kProgram, 1);
   }
   m.con.newline();
   m.con.printLine("Name changed in" + pc::intText(changed) + "  messages.");

@@ -5,10 +5,12 @@
 #include <vector>
 
 #include "catalog/print_line.h"
+#include "catalog/print_line_stop.h"
 #include "lib/screen.h"
 #include "lib/standard_stop.h"
 #include "lib/startup.h"
 #include "msgtools/message_records.h"
+#include "msgtools/whole_records.h"
 #include "lib/whole_number_prompt.h"
 #include "platform/machine.h"
 #include "platform/numbers.h"
@@ -25,7 +27,7 @@ bool IsSection(int32_t n) { return n >= 1 && n <= 255; }
 int MoveSection(pc::Machine& m, korven::PrintLine& out, const std::string& file, uint8_t from,
                 uint8_t to) {
   pc::RecordFile headers(m.dos, file, korven::MessageHeader::kLength, pc::Share::Shared);
-  const int64_t count = headers.count();
+  const int64_t count = korven::WholeRecords(headers);
   int moved = 0;
   for (int64_t i = 1; i <= count; ++i) {
     korven::MessageHeader header(headers.get(i));
@@ -73,7 +75,7 @@ int run_postrelo(pc::Machine& m, const std::vector<std::string>& /*args*/) {
     moved = MoveSection(m, out, file, uint8_t(from), uint8_t(to));
   } catch (const pc::FileFault& fault) {
     // Headers already moved stay moved; each was written whole.
-    FileFaultStop(m, fault, kProgram);
+    StopBelowPrintLines(m, out, fault.message() + "  " + kProgram + " terminated.", 1);
   }
   PrintScrollLine(m, out, "");
   PrintScrollLine(m, out, "POSTRELO completed. " + pc::intText(moved) + " messages moved.");

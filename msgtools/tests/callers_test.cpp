@@ -105,6 +105,33 @@ TEST_F(Callers, AMissingBaseIsTheStandardStop) {
   EXPECT_FALSE(board.exists("DATA/MESSAGES.TXT"));
 }
 
+TEST_F(Callers, RefusesABaseTooShortForItsHeader) {
+  for (const std::string& base : {std::string(), Pattern(10, 3), Pattern(127, 3)}) {
+    board.write("DATA/MESSAGES.TXT", base);
+    EXPECT_EQ(Run("5{Enter}"), 1) << base.size();
+    EXPECT_EQ(board.read("DATA/MESSAGES.TXT"), base) << base.size();
+    EXPECT_EQ(Row(12), "C:\\DATA\\MESSAGES.TXT holds no whole base header.  CALLERS terminated.");
+    EXPECT_EQ(Row(14), "") << base.size();  // nothing asked
+    EXPECT_EQ(session->m().speaker.beeps(), 1);
+  }
+  // A header and nothing after it is a whole base header.
+  board.write("DATA/MESSAGES.TXT", MessagesTxt(9).substr(0, 128));
+  EXPECT_EQ(Run("5{Enter}"), 0);
+  EXPECT_EQ(board.read("DATA/MESSAGES.TXT"), MessagesTxt(5).substr(0, 128));
+}
+
+TEST_F(Callers, AFailedWriteStopsBelowTheAnswerNamingTheFile) {
+  board.write("DATA/MESSAGES.TXT", MessagesTxt(1234));
+  session = std::make_unique<testkit::Session>(board, "77{Enter}");
+  session->m().dos.failWriteAfter(1);
+  EXPECT_EQ(session->run(run_callers), 1);
+  EXPECT_EQ(board.read("DATA/MESSAGES.TXT"), MessagesTxt(1234));
+  EXPECT_EQ(Row(12), "The current #callers is 1234.");
+  EXPECT_EQ(Row(14), "New value 77");
+  EXPECT_EQ(Row(15), "Cannot write C:\\DATA\\MESSAGES.TXT: the disk is full.  CALLERS terminated.");
+  EXPECT_EQ(session->m().speaker.beeps(), 1);
+}
+
 TEST_F(Callers, RunsAsAnExecutableWithoutATerminal) {
   board.write("DATA/MESSAGES.TXT", MessagesTxt(1234));
   const auto r = testkit::runExecutable("callers", {}, board.dir(), "-5\n",

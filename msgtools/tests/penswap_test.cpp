@@ -88,6 +88,53 @@ TEST_F(Penswap, AMissingMessageBaseIsCreatedEmpty) {
   EXPECT_EQ(Row(15), "Name changed in 0  messages.");
 }
 
+TEST_F(Penswap, ATornLastHeaderIsPassedOverAndTheFileKeepsItsLength) {
+  // 248 bytes: one whole header and 83 bytes of the next, its first name
+  // field whole among them; the record count rounds the file to 2 records.
+  const std::string torn =
+      msgtest::HeaderBytes({.number = 2, .name1 = "SMITH", .seed = 2}).substr(0, 83);
+  board.write("MESSAGES.IND", Headers({{.number = 1, .name1 = "SMITH", .seed = 1}}) + torn);
+  EXPECT_EQ(Run("smith{Enter}jones{Enter}"), 0);
+  EXPECT_EQ(board.read("MESSAGES.IND"),
+            Headers({{.number = 1, .name1 = "JONES", .seed = 1}}) + torn);
+  EXPECT_EQ(Row(14), " 1");
+  EXPECT_EQ(Row(16), "Name changed in 1  messages.");
+}
+
+TEST_F(Penswap, AFileFaultStopsBelowThePromptsNamingTheFile) {
+  const std::vector<Header> before = {{.number = 1, .name1 = "SMITH", .seed = 1},
+                                      {.number = 2, .name2 = "SMITH", .seed = 2}};
+  std::vector<Header> firstOnly = before;
+  firstOnly[0].name1 = "JONES";
+  const struct {
+    bool held;
+    int failingWrite;
+    std::vector<Header> after;
+    int stopRow;
+    std::string message;
+  } cases[] = {
+      {true, 0, before, 14, "Cannot open MESSAGES.IND: access was denied.  PENSWAP terminated."},
+      {false, 2, firstOnly, 15, "Cannot write MESSAGES.IND: the disk is full.  PENSWAP terminated."},
+  };
+  for (const auto& c : cases) {
+    board.write("MESSAGES.IND", Headers(before));
+    testkit::Session other(board);
+    std::unique_ptr<pc::DosFile> held;
+    int error = 0;
+    if (c.held)
+      held = other.m().dos.open("MESSAGES.IND", pc::Access::Read, pc::Share::Exclusive, error);
+    session = std::make_unique<testkit::Session>(board, "smith{Enter}jones{Enter}");
+    session->m().dos.failWriteAfter(c.failingWrite);
+    EXPECT_EQ(session->run(run_penswap), 1) << c.message;
+    EXPECT_EQ(board.read("MESSAGES.IND"), Headers(c.after)) << c.message;
+    EXPECT_EQ(Row(12), "Old Search Name smith");
+    EXPECT_EQ(Row(13), "New Name jones");
+    EXPECT_EQ(Row(c.stopRow), c.message);
+    EXPECT_EQ(Row(c.stopRow + 1), "");
+    EXPECT_EQ(session->m().speaker.beeps(), 1);
+  }
+}
+
 TEST_F(Penswap, RunsAsAnExecutableWithoutATerminal) {
   board.write("MESSAGES.IND", Headers({{.number = 12, .name1 = "ANN", .name2 = "ALL"}}));
   const auto r = testkit::runExecutable("penswap", {}, board.dir(), "ann\nann lee\n",

@@ -147,6 +147,32 @@ TEST_F(Postrelo, ABaseHeldByAnotherProgramIsAnOrderlyStop) {
   EXPECT_EQ(board.read("DATA/MESSAGES.IND"), base);
 }
 
+TEST_F(Postrelo, ATornLastHeaderIsPassedOverAndTheFileKeepsItsLength) {
+  // 248 bytes: one whole header and 83 of the next, its Section byte among them.
+  const std::string torn = msgtest::HeaderBytes({.number = 2, .section = 5, .seed = 2}).substr(0, 83);
+  board.write("DATA/MESSAGES.IND", Headers({{.number = 1, .section = 5}}) + torn);
+  EXPECT_EQ(Run("5{Enter}6{Enter}"), 0);
+  EXPECT_EQ(board.read("DATA/MESSAGES.IND"), Headers({{.number = 1, .section = 6}}) + torn);
+  EXPECT_EQ(Row(9), "1 moved ...");
+  EXPECT_EQ(Row(11), "POSTRELO completed.  1 messages moved.");
+}
+
+TEST_F(Postrelo, AFailedWriteStopsBelowTheListNamingTheFile) {
+  const std::vector<Header> before = {{.number = 1, .section = 5, .seed = 1},
+                                      {.number = 2, .section = 5, .seed = 2}};
+  board.write("DATA/MESSAGES.IND", Headers(before));
+  session = std::make_unique<testkit::Session>(board, "5{Enter}6{Enter}");
+  session->m().dos.failWriteAfter(2);
+  EXPECT_EQ(session->run(run_postrelo), 1);
+  std::vector<Header> after = before;
+  after[0].section = 6;
+  EXPECT_EQ(board.read("DATA/MESSAGES.IND"), Headers(after));
+  EXPECT_EQ(Row(9), "1 moved ...");
+  EXPECT_EQ(Row(10), "");
+  EXPECT_EQ(Row(11), "Cannot write C:\\DATA\\MESSAGES.IND: the disk is full.  POSTRELO terminated.");
+  EXPECT_EQ(CursorRow(), 12);
+}
+
 TEST_F(Postrelo, RunsAsAnExecutableWithoutATerminal) {
   board.write("DATA/MESSAGES.IND", Headers({{.number = 42, .section = 5}}));
   const auto r = testkit::runExecutable("postrelo", {}, board.dir(), "5\n6\n",
