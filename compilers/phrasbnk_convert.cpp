@@ -47,8 +47,10 @@ Converted Convert(console_unit::ConsoleUnit& unit, const Settings& s) {
   const std::string source(kSource), output(kOutput);
   const uint32_t sourceSize = console_unit::FileSizeOf(m, source);
   pc::TextReader in(m.dos, source);
+  // Only a copy target has status 2; the program's own output failing is a
+  // failed file operation like any other.
   auto unwritable = [&](const pc::FileFault& f) {
-    unit.Halt({"", "I can't create " + output + "!", f.message(), ""}, 2);
+    unit.Halt({"", "I can't create " + output + "!", f.message(), ""}, 1);
   };
   pc::FileFault fault;
   std::unique_ptr<pc::ReplacingWriter> out = console_unit::CreateReplacement(m, output, fault);

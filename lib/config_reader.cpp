@@ -33,7 +33,7 @@ Config ReadConfig(pc::Machine& m, const std::string& file, const std::string& pr
   } catch (const pc::FileFault& fault) {
     // Held by another program (an unshared open refused): the program's
     // orderly stop, not a crash.
-    FileFaultStop(m, fault, program);
+    FileFaultStop(m, fault, program, 1);
   }
   pc::TextReader& in = *opened;
   for (int number = 1;; ++number) {

@@ -111,7 +111,7 @@ int run_tallyfix(pc::Machine& m, const std::vector<std::string>& /*args*/) {
   try {
     EditFiles(m);
   } catch (const pc::FileFault& fault) {
-    FileFaultStop(m, fault, std::string(kProgram));
+    FileFaultStop(m, fault, std::string(kProgram), 1);
   }
   return 0;
 }

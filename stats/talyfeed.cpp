@@ -49,7 +49,7 @@ int run_talyfeed(pc::Machine& m, const std::vector<std::string>& /*args*/) {
   try {
     Run(m, cfg);
   } catch (const pc::FileFault& fault) {
-    FileFaultStop(m, fault, std::string(kProgram));
+    FileFaultStop(m, fault, std::string(kProgram), 1);
   }
   m.con.locate(kLastRow, 1);
   return 0;

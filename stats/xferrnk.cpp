@@ -98,7 +98,7 @@ int run_xferrnk(pc::Machine& m, const std::vector<std::string>& args) {
   try {
     xferrnk::Run(m, args);
   } catch (const pc::FileFault& fault) {
-    FileFaultStop(m, fault, std::string(xferrnk::kProgram));
+    FileFaultStop(m, fault, std::string(xferrnk::kProgram), 1);
   }
   return 0;
 }

@@ -146,7 +146,7 @@ TEST(Phrasbnk, AnOutputThatCannotBeWrittenLeavesTheOldOneWhole) {
     std::unique_ptr<pc::DosFile> node;
     if (held) node = s.m().dos.open("TAVTEXT.RND", pc::Access::Read, pc::Share::Shared, error);
     else s.m().dos.failWriteAfter(2);
-    EXPECT_EQ(s.run(run_phrasbnk), 2) << held;
+    EXPECT_EQ(s.run(run_phrasbnk), 1) << held;  // 2 is the copy targets' status
     node.reset();
     EXPECT_EQ(board.read("TAVTEXT.RND"), "the old prompt text");
     const int row = held ? 2 : 4;  // below the title before the bar, or below the bar

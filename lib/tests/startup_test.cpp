@@ -504,7 +504,7 @@ TEST(Startup, AHeldConfigurationIsAnOrderlyStop) {
   testkit::Session s(board);
   const Outcome o = Start(s, "TIERSET");
   ASSERT_TRUE(o.exitCode);
-  EXPECT_EQ(*o.exitCode, 0);
+  EXPECT_EQ(*o.exitCode, 1);  // a refused open is a failed file operation
   EXPECT_EQ(testkit::rowText(s.m(), 12),
             "Cannot open KORVEN.CFG: access was denied.  TIERSET terminated.");
 }

@@ -90,6 +90,16 @@ TEST(Tallyfix, EditsAreWrittenInPlaceOneRecordAtATime) {
   EXPECT_EQ(testkit::cursor(b.m()).col, 1);
 }
 
+TEST(Tallyfix, AFailedWriteStopsWithExitStatusOne) {
+  FixBoard b;
+  b.session = std::make_unique<testkit::Session>(b.board, "game.zip{Enter}N7{Enter}");
+  b.m().dos.failWriteAfter(1);
+  EXPECT_EQ(b.session->run(run_tallyfix), 1);
+  EXPECT_EQ(rowText(b.m(), 12),
+            "Cannot write FILEHIST.RND: the disk is full.  TALLYFIX terminated.");
+  EXPECT_EQ(b.board.read("FILEHIST.RND"), History());
+}
+
 TEST(Tallyfix, CountReplies) {
   const std::pair<std::string, uint16_t> cases[] = {
       {"65535", 0x7FFF}, {"65536", 0x8005}, {"-1", 0x8005}, {"0", 0x8000},

@@ -155,6 +155,18 @@ TEST(Talyfeed, MissingFilesStopWithTheStandardStop) {
   }
 }
 
+TEST(Talyfeed, AFailedWriteStopsWithExitStatusOne) {
+  FeedBoard b;
+  b.board.write("CALLERS", TextLines({"JOHN DOE         1-05-92 @ 10:15  Node 2",
+                                      "  " + kMark + "  GAME.ZIP 120k"}));
+  b.session = std::make_unique<testkit::Session>(b.board, "1{Enter}");
+  b.m().dos.failWriteAfter(1);
+  EXPECT_EQ(b.session->run(run_talyfeed), 1);
+  EXPECT_EQ(rowText(b.m(), 12),
+            "Cannot write FILEHIST.RND: the disk is full.  TALYFEED terminated.");
+  EXPECT_EQ(b.board.read("FILEHIST.RND"), History());
+}
+
 TEST(Talyfeed, CountIntoTheRecord) {
   struct Case {
     std::string stored, date, expected;

@@ -213,7 +213,7 @@ TEST_F(Xferrnk, NeverWritesTheReportOverTheLog) {
 TEST_F(Xferrnk, AReportThatCannotBeCreatedIsAnOrderlyStop) {
   board.write("XFER.LOG", Transfer("(D)", "AMY"));
   board.mkdir("OUT");
-  EXPECT_EQ(Run({"OUT"}), 0);
+  EXPECT_EQ(Run({"OUT"}), 1);
   EXPECT_EQ(Row(12).substr(0, 15), "Cannot create O");
   EXPECT_NE(Row(12).find("XFERRNK terminated."), std::string::npos);
   EXPECT_EQ(m().speaker.beeps(), 1);
@@ -223,7 +223,7 @@ TEST_F(Xferrnk, ALogHeldOpenElsewhereIsAnOrderlyStop) {
   board.write("XFER.LOG", Transfer("(D)", "AMY"));
   testkit::Session host(board);
   const auto held = pc::RecordFile::openRead(host.m().dos, "XFER.LOG", 1, pc::Share::Shared);
-  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(Run(), 1);
   EXPECT_EQ(Row(12).substr(0, 20), "Cannot open XFER.LOG");
   EXPECT_NE(Row(12).find("XFERRNK terminated."), std::string::npos) << Row(12);
   EXPECT_FALSE(board.exists("XFERRNK.TXT"));
