@@ -3,7 +3,6 @@
 #include "compilers/areabild.h"
 
 #include <cstdint>
-#include <limits>
 
 #include "catalog/print_line.h"
 #include "compilers/guidepak.h"
@@ -18,11 +17,11 @@ namespace korven::areabild {
 namespace {
 constexpr int kTextFg = 14, kTextBg = 15, kTitleFg = 116, kTitleBg = 117;
 constexpr int kFirstOutputRow = 2, kCounterRow = 1, kCounterColumn = 74, kLastCursorRow = 23;
-constexpr int kMostLines = std::numeric_limits<int16_t>::max();
-constexpr int64_t kMostBytes = std::numeric_limits<int32_t>::max();
 
+// Counted wide enough for any text: a count that wrapped could make a far
+// longer text pass for one of 255 lines.
 struct Totals {
-  int lines = 0;
+  int64_t lines = 0;
   int64_t bytes = 0;
 };
 
@@ -33,10 +32,6 @@ Totals ConvertLines(pc::Machine& m, pc::TextReader& text, pc::ReplacingWriter& o
   Totals t;
   std::string line;
   while (text.readLine(line)) {
-    if (t.lines == kMostLines || t.bytes + int64_t(line.size()) > kMostBytes)
-      OrderlyStop(m, std::string(kSourceName) + " is far too long for " +
-                         std::to_string(kSections) + " section names.  " + std::string(kProgram) +
-                         " terminated.");
     ++t.lines;
     FastPrint(m, pc::intText(t.lines), kCounterRow, kCounterColumn, counterAttr, 0, -1);
     t.bytes += int64_t(line.size());

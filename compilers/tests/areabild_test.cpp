@@ -112,14 +112,16 @@ TEST(Areabild, ATextOfAnotherLengthIsRefusedAndTheOlderFilesStay) {
   }
 }
 
-TEST(Areabild, TooManyLinesForTheCounterStop) {
+// Lines are counted past 16 bits: 65,791 lines are not 255 lines that
+// wrapped round.
+TEST(Areabild, ALongTextIsCountedWhole) {
   testkit::Board board;
-  MakeBoard(board, std::string(32768, '\n'));
+  MakeBoard(board, std::string(65536 + 255, '\n'));
   board.write("SECTIONS.RND", "older names");
   testkit::Session s(board);
   EXPECT_EQ(s.run(run_areabild), 0);
-  EXPECT_EQ(rowText(s.m(), 12),
-            "SECTIONS.TXT is far too long for 255 section names.  AREABILD terminated.");
+  EXPECT_EQ(testkit::cells(s.m(), 1, 74, 6), " 65791");
+  EXPECT_EQ(rowText(s.m(), 22), "SECTIONS.TXT was not exactly 255 lines long!");
   EXPECT_EQ(board.read("SECTIONS.RND"), "older names");
 }
 

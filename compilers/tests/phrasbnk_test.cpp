@@ -53,6 +53,20 @@ TEST(Phrasbnk, WritesOneRecordPerLineAndReportsTheSizes) {
   EXPECT_TRUE(c.visible);
 }
 
+// The line count goes past 16 bits instead of wrapping to 1.
+TEST(Phrasbnk, CountsMoreThan65535Lines) {
+  testkit::Board board;
+  Configure(board, "", "");
+  std::string text;
+  for (int i = 0; i < 65537; ++i) text += "x\r\n";
+  board.write("TAVTEXT", text);
+  testkit::Session s(board);
+  EXPECT_EQ(s.run(run_phrasbnk), 0);
+  EXPECT_EQ(board.read("TAVTEXT.RND").size(), 65537u * 80);
+  EXPECT_EQ(testkit::rowText(s.m(), 5),
+            "65,537 bytes in 65,537 lines converted to TAVTEXT.RND @ 5,242,960 bytes.");
+}
+
 TEST(Phrasbnk, TheBarGrowsEveryFiftyLinesByTheBytesConverted) {
   const struct {
     int lines;
