@@ -263,6 +263,7 @@ TEST(Guidepak, StopsBeforeCompiling) {
       {"NOPE", "", "File NOPE.TXT couldn't be found!  GUIDEPAK terminated."},
       {"AB.X", "AB.X",
        "The name AB.X leaves no name for the compiled files.  GUIDEPAK terminated."},
+      {"A.B", "A.B", "The name A.B leaves no name for the compiled files.  GUIDEPAK terminated."},
       {"HELP.RND", "HELP.RND",
        "The help source HELP.RND cannot be compiled over itself.  GUIDEPAK terminated."},
   };
