@@ -3,6 +3,7 @@
 #include "catalog/listvrfy.h"
 
 #include "catalog/download_paths.h"
+#include "lib/scratch_file.h"
 #include "lib/screen.h"
 #include "lib/standard_stop.h"
 #include "lib/startup.h"
@@ -54,7 +55,8 @@ Output ChooseOutput(pc::Machine& m) {
 }  // namespace
 
 void StopCheck(pc::Machine& m, const std::string& reason) {
-  OrderlyStop(m, reason + "  " + std::string(kProgram) + " terminated.");
+  constexpr int kFileFailed = 1;
+  OrderlyStop(m, reason + "  " + std::string(kProgram) + " terminated.", kFileFailed);
 }
 
 void StopCheckHere(pc::Machine& m, const std::string& reason) {
@@ -78,6 +80,10 @@ int run_listvrfy(pc::Machine& m, const std::vector<std::string>& /*args*/) {
   if (output == Output::File) listName = m.con.inputText("Enter filespec ");
   m.con.newline();
 
+  // The scratch files go on every way out, a stop included.
+  const korven::ScratchFile scratch[] = {{m, std::string(kFoundTextName)},
+                                         {m, std::string(kSortedTextName)},
+                                         {m, std::string(kFoundBinName)}};
   try {
     const int64_t found = CollectFoundNames(m, s.downloadPaths);
     m.con.newline();

@@ -35,7 +35,8 @@ struct Settings {
 
 enum class Output { Screen, Printer, File };
 
-// Ends the run with the standard beep and reason at row 12.
+// Ends the run with the standard beep and reason at row 12, exit status 1:
+// a file could not be opened, read or written.
 [[noreturn]] void StopCheck(pc::Machine& m, const std::string& reason);
 // The same while the progress lines are on the screen: the reason ends the
 // line at the cursor and follows it, so that no progress line is hidden.

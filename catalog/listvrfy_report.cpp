@@ -51,9 +51,11 @@ void ReportMissing(pc::Machine& m, const CheckResult& r, Output output,
       Show(m, printer, name);
       if (list) list->writeLine(MissingListLine(name));
     }
+    // The summary line has scrolled away by now: the count goes with the notice.
     if (r.missing > int64_t(r.listed.size()))
       Show(m, printer,
-           "Only the first " + std::to_string(r.listed.size()) + " missing files are listed.");
+           "Only the first " + std::to_string(r.listed.size()) + " of " +
+               std::to_string(r.missing) + " missing files are listed.");
   }
   if (list) list->close();
 }

@@ -6,6 +6,9 @@
 namespace korven::pathscan {
 
 namespace {
+// A refused delete is a failed file operation: a batch file must see it.
+constexpr int kDeleteFailed = 1;
+
 void DeleteListed(pc::Machine& m, const std::string& path, const std::vector<std::string>& names) {
   for (const std::string& name : names) {
     int error = 0;
@@ -15,7 +18,7 @@ void DeleteListed(pc::Machine& m, const std::string& path, const std::vector<std
       m.con.printLine(path + name + " couldn't be deleted" +
                       (error == pc::doserr::FileNotFound ? " (it is gone)" : "") + "!  " +
                       std::string(kProgram) + " terminated.");
-      m.exit(0);
+      m.exit(kDeleteFailed);
     }
     m.con.printLine(path + name + " deleted.");
   }

@@ -158,7 +158,7 @@ TEST(Listvrfy, PrinterOptionPrintsTheList) {
 TEST(Listvrfy, AListFileThatCannotBeMadeStops) {
   ListvrfyBoard b;
   b.Index({"GONE     ZIP"});
-  ASSERT_EQ(b.Run("FC:\\NODIR\\MISSING.LST{Enter}"), 0);
+  ASSERT_EQ(b.Run("FC:\\NODIR\\MISSING.LST{Enter}"), 1);
   const std::string stop = testkit::cells(b.m(), 12, 1, 160);
   EXPECT_EQ(stop.find("Cannot open C:\\NODIR\\MISSING.LST"), 0u) << stop;
   EXPECT_NE(stop.find("LISTVRFY terminated."), std::string::npos) << stop;
@@ -207,18 +207,38 @@ TEST(Listvrfy, AKeyDuringTheCheckStopsItAtOnce) {
 TEST(Listvrfy, TheListHoldsTheFirstThousandMissing) {
   ListvrfyBoard b;
   std::vector<std::string> names;
-  for (int i = 0; i < 1003; ++i) {
+  for (int i = 0; i < 1200; ++i) {
     char name[13];
     std::snprintf(name, sizeof name, "N%04d    ZIP", i);
     names.push_back(name);
   }
+  names.push_back("FOO      ZIP");  // found after the thousandth missing: still checked
   b.Index(names);
   ASSERT_EQ(b.Run("Fmissing.lst{Enter}"), 0);
   std::string expected;
   for (int i = 0; i < 1000; ++i) expected += names[std::size_t(i)] + "\r\n";
   EXPECT_EQ(b.board.read("missing.lst"), expected);
   EXPECT_EQ(rowText(b.m(), 23), "N0999    ZIP");
-  EXPECT_EQ(rowText(b.m(), 24), "Only the first 1000 missing files are listed.");
+  EXPECT_EQ(rowText(b.m(), 24), "Only the first 1000 of 1200 missing files are listed.");
+}
+
+// Only names a DOS program could spell are found, and an empty field of
+// line 25 is the current directory, not the drive's root.
+TEST(Listvrfy, OnlyValidDosNamesOfTheCurrentDirectoryForAnEmptyField) {
+  testkit::Board board;
+  board.write("ROOT.ZIP", "r");
+  for (const char* name : {"SUB/IN.ZIP", "SUB/lower.zip", "SUB/Long Name.zip", "SUB/A+B.ZIP",
+                           "SUB/TOOLONGNAME.ZIP", "SUB/TWO.DOTS.TXT", "SUB/NUL.TXT"})
+    board.write(name, "x");
+  pc::MachineOptions o = board.options();
+  o.dos.cwd = board.path("SUB");
+  testkit::Session s(o);
+  EXPECT_EQ(korven::listvrfy::CollectFoundNames(s.m(), {""}), 3);
+  std::vector<std::string> found;
+  for (std::size_t at = 0; at < board.read("SUB/TEMPDIR.$$1").size(); at += 14)
+    found.push_back(board.read("SUB/TEMPDIR.$$1").substr(at, 12));
+  std::sort(found.begin(), found.end());
+  EXPECT_EQ(found, (std::vector<std::string>{"IN       ZIP", "LOWER    ZIP", "TEMPDIR  $$1"}));
 }
 
 TEST(Listvrfy, SummaryWording) {
@@ -330,9 +350,8 @@ TEST(Listvrfy, MissingIndexStopsAfterTheSort) {
   ListvrfyBoard b;
   ASSERT_EQ(b.Run("x"), 0);
   EXPECT_EQ(rowText(b.m(), 12), "File C:\\HOST\\DIR.IND couldn't be found!  LISTVRFY terminated.");
-  EXPECT_FALSE(b.board.exists("TEMPDIR.$$1"));
-  EXPECT_FALSE(b.board.exists("TEMPDIR.$$2"));
-  EXPECT_EQ(b.board.read("TEMPDIR.BIN"), "BAR      ARCBAZ      TXTFOO      ZIP");
+  // The stop takes the run's scratch files along.
+  b.ExpectNoScratchFiles();
 }
 
 // Records left in TEMPDIR.BIN by a stopped run take no part in the next.

@@ -249,12 +249,78 @@ TEST(Pathscan, AFileThatCannotBeDeletedEndsTheRun) {
   pathscan::ScanResult gone;
   gone.scanned = 1;
   gone.notFound = {"GONE.ZIP"};
-  EXPECT_THROW(pathscan::ReportAndOfferDelete(s.m(), PlainSettings(), "C:\\DL\\", gone),
-               pc::ProgramExit);
+  try {
+    pathscan::ReportAndOfferDelete(s.m(), PlainSettings(), "C:\\DL\\", gone);
+    ADD_FAILURE() << "the run went on";
+  } catch (const pc::ProgramExit& e) {
+    EXPECT_EQ(e.code, 1);
+  }
   EXPECT_EQ(testkit::rowText(s.m(), 8), "Delete this file (y/N) ? Yes");
   EXPECT_EQ(testkit::rowText(s.m(), 9),
             "C:\\DL\\GONE.ZIP couldn't be deleted (it is gone)!  PATHSCAN terminated.");
   EXPECT_FALSE(s.m().speaker.log().empty());
+}
+
+// Names a DOS program could not spell stay out of the scan: it sees only
+// what the platform's directory search lists.
+TEST(Pathscan, OnlyValidDosNamesAreScanned) {
+  testkit::Board board;
+  MakeBoard(board, {}, {"GOOD.ZIP", "lower.zip", "Long Name.zip", "TOOLONGNAME.ZIP", "A+B.ZIP",
+                        "X;Y.TXT", "TWO.DOTS.TXT", "EXT.LONG", "NUL.TXT"});
+  testkit::Session s(board);
+  SetLateKeys(s.m(), "");
+  const pathscan::Settings settings = PlainSettings();
+  PrintLine out{print_line::kStandard, 2, settings.textAttr};
+  const pathscan::ScanResult r = pathscan::ScanPath(s.m(), settings, "C:\\DL\\", false, out);
+  std::vector<std::string> listed = r.notFound;
+  std::sort(listed.begin(), listed.end());
+  EXPECT_EQ(listed, (std::vector<std::string>{"GOOD.ZIP", "LOWER.ZIP"}));
+}
+
+// A path from the line-148 file is used as typed, so one ending in "A*" makes
+// the names it finds into "C:\DL\A*AB.ZIP": the delete takes that name as
+// it stands and never deletes what the wildcard would match.
+TEST(Pathscan, ADeleteNeverExpandsAWildcard) {
+  testkit::Board board;
+  MakeBoard(board, {}, {"AB.ZIP", "AC.ZIP", "B.ZIP"});
+  board.write("PATHS.LST", "C:\\DL\\A*\r\n");
+  auto lines = testkit::Board::standardConfig();
+  lines[25] = "";
+  lines[148] = "PATHS.LST";
+  board.config(lines, 150);
+  const auto before = board.files();
+  testkit::Session s(board);
+  SetLateKeys(s.m(), "1{Enter}nY");
+  EXPECT_EQ(s.run(run_pathscan), 1);
+  EXPECT_EQ(Rows(s.m(), 3, 5), (std::vector<std::string>{"2 files were checked.",
+                                                         " 2 weren't found in your DIR file.", ""}));
+  const std::string stop = testkit::rowText(s.m(), 10);
+  EXPECT_EQ(stop.rfind("C:\\DL\\A*AB.ZIP couldn't be deleted", 0), 0u) << stop;
+  EXPECT_NE(stop.find("PATHSCAN terminated."), std::string::npos) << stop;
+  EXPECT_EQ(board.files(), before);
+}
+
+// An empty field of line 25 becomes "\": the root of the drive that the
+// board maps, wherever the current directory is, never Linux's own root.
+TEST(Pathscan, AnEmptyLine25FieldIsTheMappedDrivesRoot) {
+  testkit::Board board;
+  MakeBoard(board, {"KORVEN.CFG"}, {});
+  board.write("ROOT.ZIP", "r");
+  board.write("SUB/INSUB.ZIP", "s");
+  auto lines = testkit::Board::standardConfig();
+  lines[25] = "C:\\DL\\;";
+  lines[32] = "C:\\";
+  board.config(lines, 150);
+  board.write("SUB/KORVEN.CFG", board.read("KORVEN.CFG"));
+  pc::MachineOptions o = board.options();
+  o.dos.cwd = board.path("SUB");
+  testkit::Session s(o);
+  SetLateKeys(s.m(), "2{Enter}nnn");
+  EXPECT_EQ(s.run(run_pathscan), 0);
+  // DIR.IND is in the catalogue; KORVEN.CFG is; ROOT.ZIP is not.
+  EXPECT_EQ(Rows(s.m(), 3, 8), (std::vector<std::string>{"3 files were checked.",
+                                                         " 2 weren't found in your DIR file.", "",
+                                                         "DIR.IND", "ROOT.ZIP", ""}));
 }
 
 TEST(Pathscan, StopsBeforeAnyMenu) {
