@@ -1,9 +1,10 @@
 // CATBUILD: rebuilds the catalogue files from the catalogue text. Run in
-// the data directory of line 28; everything is made there and the six
-// catalogue files are then copied to line 32's directory.
+// the data directory of line 28; everything is made there, beside the old
+// files, which the new ones replace only once the whole set is built; the
+// six catalogue files are then copied to line 32's directory.
 #include "catalog/catbuild.h"
 
-#include "lib/file_services.h"
+#include "lib/scratch_file.h"
 #include "lib/screen.h"
 #include "lib/standard_stop.h"
 #include "lib/startup.h"
@@ -14,6 +15,7 @@ namespace {
 
 constexpr int kTextFg = 14, kTextBg = 15, kDataDir = 28, kDirFiles = 32, kPopularStatic = 75,
               kCatalogText = 145;
+constexpr int kCounterRow = 3, kFullSpeed = -1;
 
 Settings ReadSettings(pc::Machine& m) {
   const Config cfg = RunStartup(m, StartupRowFor(kProgram));
@@ -30,32 +32,41 @@ Settings ReadSettings(pc::Machine& m) {
 
 }  // namespace
 
-void StopBuild(pc::Machine& m, const std::string& reason) {
-  OrderlyStop(m, reason + "  " + std::string(kProgram) + " terminated.");
-}
-
-void DeleteOldOutputs(pc::Machine& m, const Settings& s, bool differ) {
-  for (std::string_view name : kOutputNames) {
-    KillFile(m, s.RW_path + std::string(name));
-    if (differ) KillFile(m, s.CfgDirFilesPath + std::string(name));
-  }
+void StopBuild(pc::Machine& m, const std::string& reason, int exitCode) {
+  OrderlyStop(m, reason + "  " + std::string(kProgram) + " terminated.", exitCode);
 }
 
 }  // namespace korven::catbuild
 
 int run_catbuild(pc::Machine& m, const std::vector<std::string>& /*args*/) {
+  using namespace korven;
   using namespace korven::catbuild;
   const Settings s = ReadSettings(m);
   // As typed: two spellings of one directory count as different, and the
   // copy step then finds each file already in place.
   const bool differ = s.CfgDirFilesPath != s.RW_path;
 
-  DeleteOldOutputs(m, s, differ);
-  PassCatalogText(m, s);
-  SortEntries(m);
-  BuildRangeIndexes(m);
-  UpdateHistory(m, s);
+  FastPrint(m, "Counter:      File:", kCounterRow, 1, ColorAttr(7, s.CfgTextBg), 0, kFullSpeed);
+  pc::TextReader text = HoldCatalogText(m, s);
+  RemoveLeftovers(m, s, differ);
+  // Every way out from here on takes the scratch files along.
+  const ScratchFile scratch[] = {{m, std::string(kScratchNames[0])},
+                                 {m, std::string(kScratchNames[1])},
+                                 {m, std::string(kScratchNames[2])},
+                                 {m, std::string(kScratchNames[3])},
+                                 {m, std::string(kScratchNames[4])}};
+  HeldOutputs held(m, s, differ);
+  {
+    NewOutputs out;
+    PassCatalogText(m, s, text, out);
+    SortEntries(m);
+    BuildRangeIndexes(m, out);
+    UpdateHistory(m, s, held.history(), out);
+    DeleteOldOutputs(m, s, differ);
+    out.PutInPlace(m);
+  }
   if (differ) CopyOutputs(m, s);
+  held.Release();
   if (s.CfgPopularStatic) OfferPopularFiles(m, s);
   m.con.newline();
   m.con.print("CATBUILD completed.");

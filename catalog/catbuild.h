@@ -6,11 +6,14 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "catalog/catalog_records.h"
+#include "platform/files.h"
 #include "platform/machine.h"
 
 namespace korven::catbuild {
@@ -38,13 +41,27 @@ inline constexpr std::size_t kCopiedOutputs = 6;
 
 inline constexpr std::string_view kDirTmpName = "DIR.TMP";
 inline constexpr std::string_view kDirSrtTmpName = "DIRSRT.TMP";
+// The three indexes that COLAT sorts are made under names of their own and
+// take the outputs' names only when the whole build is complete.
+inline constexpr std::string_view kNewSrtDirName = "SRTDIR.TMP";
+inline constexpr std::string_view kNewDirIndName = "DIRIND.TMP";
+inline constexpr std::string_view kNewSrtCatsName = "SRTCATS.TMP";
+inline constexpr std::array<std::string_view, 5> kScratchNames = {
+    kDirTmpName, kDirSrtTmpName, kNewSrtDirName, kNewDirIndName, kNewSrtCatsName};
 inline constexpr std::string_view kFileHistBakName = "FILEHIST.BAK";
 
 // Record numbers, continuation counts and index positions are 16-bit.
 inline constexpr int kMaxRecords = 32767;
 
-// Ends the build: the standard beep, the message at row 12, exit code 0.
-[[noreturn]] void StopBuild(pc::Machine& m, const std::string& reason);
+// The exit status of a stop caused by a file that could not be opened,
+// read, written, deleted or replaced.
+inline constexpr int kFileFailed = 1;
+
+// Ends the build: the standard beep, the message at row 12.
+[[noreturn]] void StopBuild(pc::Machine& m, const std::string& reason, int exitCode = 0);
+
+// Deletes a file whose absence is no error; a refusal stops the build.
+void RemoveIfThere(pc::Machine& m, const std::string& name);
 
 // A whole record file held in memory: records are read from it as the
 // record file would give them (zero bytes past the end).
@@ -71,26 +88,62 @@ class LoadedRecords {
 // takes the name, so no reader ever sees a partial one.
 void WriteWholeFile(pc::Machine& m, std::string_view name, std::string_view bytes);
 
-// The eight outputs deleted from line 28's directory and, when the two
-// lines differ, from line 32's. A file that is not there is no error.
+// The new outputs that CATBUILD writes itself, each beside the file it
+// replaces until the whole set is ready (the three sorted indexes wait
+// under their scratch names).
+struct NewOutputs {
+  std::optional<pc::ReplacingWriter> dirRnd, alphadex, catindex, history;
+  // Each output takes its name in one rename: until then the old set stays
+  // whole; a kill meanwhile leaves each output old or new and complete.
+  void PutInPlace(pc::Machine& m);
+};
+
+// The existing outputs, held unshared from the start until the new set is
+// in place, so no program of the suite reads a set that is being replaced
+// and none holds one that the build is about to replace.
+class HeldOutputs {
+ public:
+  // Every output of the current directory that is there (and FILEHIST.RND),
+  // and when differ, line 32's copies; a refused open stops the build.
+  HeldOutputs(pc::Machine& m, const Settings& s, bool differ);
+  pc::DosFile* history() const { return history_.get(); }
+  void Release();
+
+ private:
+  std::vector<std::unique_ptr<pc::DosFile>> files_;
+  std::unique_ptr<pc::DosFile> history_;
+};
+
+// The catalogue text, held unshared for the whole run: a second CATBUILD
+// (or LISTTRIM) is refused it and stops before it changes anything.
+pc::TextReader HoldCatalogText(pc::Machine& m, const Settings& s);
+
+// What a killed run left: the fixed scratch files and every temporary of
+// the suite in the directories the build writes to that no live run holds.
+void RemoveLeftovers(pc::Machine& m, const Settings& s, bool differ);
+
+// The popular-files tool's two outputs, which describe the old catalogue,
+// deleted from line 28's directory and, when the lines differ, from line
+// 32's. A file that is not there is no error.
 void DeleteOldOutputs(pc::Machine& m, const Settings& s, bool differ);
 
-// The counter line on row 3, then the catalogue text into DIR.RND and
-// DIR.TMP. Returns the number of entry lines.
-int PassCatalogText(pc::Machine& m, const Settings& s);
+// The counter line on row 3, then the catalogue text into the new DIR.RND
+// and DIR.TMP. Returns the number of entry lines.
+int PassCatalogText(pc::Machine& m, const Settings& s, pc::TextReader& text, NewOutputs& out);
 
-// The three sorts and SRTDIR.IND, reported from row 5 on.
+// The three sorts and the new SRTDIR.IND, reported from row 5 on.
 void SortEntries(pc::Machine& m);
 
-// ALPHADEX.IND over DIR.IND and CATINDEX.IND over SRTCATS.IND.
-void BuildRangeIndexes(pc::Machine& m);
+// ALPHADEX.IND over the new DIR.IND and CATINDEX.IND over the new SRTCATS.IND.
+void BuildRangeIndexes(pc::Machine& m, NewOutputs& out);
 // The range records over an index of 18-byte records, one per run of equal
 // keys: the first character of FileName, or the Category.
 std::string LetterRanges(const LoadedRecords& nameIndex);
 std::string CategoryRanges(const LoadedRecords& categoryIndex);
 
-// FILEHIST.RND created, or merged with the new DIR.IND.
-void UpdateHistory(pc::Machine& m, const Settings& s);
+// FILEHIST.RND created, or merged with the new DIR.IND; held is the old
+// one (nullptr when there is none).
+void UpdateHistory(pc::Machine& m, const Settings& s, pc::DosFile* held, NewOutputs& out);
 // The merged history: one record per name index record, each the old
 // record of that name when the bisection of oldHistory finds it, else a
 // fresh one. progress(d, n) is called before entry d of n.

@@ -15,6 +15,8 @@ void CopyOutputs(pc::Machine& m, const Settings& s) {
     // already where the host looks.
     int result = 0;
     CopyFile(m, name, dir + name, result);
+    // A failed copy is reported on purpose, though the builder once said
+    // "copied" regardless: the host would go on reading the old file there.
     m.con.printLine(result == 0 ? name + " copied to " + dir + "."
                                 : name + " could not be copied to " + dir + ".");
   }

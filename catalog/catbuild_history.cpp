@@ -1,13 +1,14 @@
-// The download history: FILEHIST.RND made from DIR.IND, or merged with it
-// so that every file still listed keeps its count and date. The download
-// history programs bisect the file by name, so it follows DIR.IND's order.
+// The download history: FILEHIST.RND made from the new DIR.IND, or merged
+// with it so that every file still listed keeps its count and date. The
+// download history programs bisect the file by name, so it follows DIR.IND's
+// order.
 #include <cstring>
 #include <optional>
 #include <unordered_map>
 
 #include "catalog/catbuild.h"
-#include "lib/file_services.h"
 #include "lib/bisection.h"
+#include "lib/file_services.h"
 #include "lib/screen.h"
 #include "platform/numbers.h"
 
@@ -30,21 +31,14 @@ std::string FindOld(const LoadedRecords& oldHistory, int64_t count, const std::s
   return found ? oldHistory.get(found) : std::string();
 }
 
-// The history held unshared, as the download history programs hold it.
-std::unique_ptr<pc::DosFile> HoldHistory(pc::Machine& m, const std::string& name) {
-  int error = 0;
-  std::unique_ptr<pc::DosFile> held = m.dos.open(name, pc::Access::Read, pc::Share::Exclusive, error);
-  if (!held) throw pc::FileFault{error, name, "open"};
-  return held;
-}
-
-void CreateHistory(pc::Machine& m) {
+void CreateHistory(pc::Machine& m, NewOutputs& out) {
   m.con.print("Creating FILEHIST.RND ... ");
-  const LoadedRecords nameIndex(m, kDirIndName, DirIndexRecord::kLength);
+  const LoadedRecords nameIndex(m, kNewDirIndName, DirIndexRecord::kLength);
   std::string history;
   for (int64_t n = 1; n <= nameIndex.wholeCount(); ++n)
     history += FileHistRecord::Fresh(NameOf(nameIndex, n)).Bytes();
-  WriteWholeFile(m, kFileHistName, history);
+  out.history.emplace(m.dos, kFileHistName);
+  out.history->write(history);
 }
 
 }  // namespace
@@ -83,36 +77,32 @@ std::string MergedHistory(const LoadedRecords& oldHistory, const LoadedRecords& 
   return merged;
 }
 
-void UpdateHistory(pc::Machine& m, const Settings& s) {
-  const std::string name(kFileHistName);
-  if (!FileThere(m, name)) {
-    // Not there, or there but held by another program: then the exclusive
-    // open fails and says so, rather than the history being replaced.
-    if (m.dos.resolve(name).exists) HoldHistory(m, name);
-    CreateHistory(m);
+void UpdateHistory(pc::Machine& m, const Settings& s, pc::DosFile* held, NewOutputs& out) {
+  // The old history is held unshared from the build's start until the new
+  // one has taken its place, so no download count is recorded into a file
+  // about to be replaced.
+  if (!held) {
+    CreateHistory(m, out);
     m.con.printLine("done.");
     return;
   }
 
-  const std::string backup(kFileHistBakName);
-  KillFile(m, backup);
+  const std::string name(kFileHistName);
+  // The backup replaces the older one in one rename; that it fails is not
+  // reported, as the history itself is not at stake.
   int copied = 0;
-  CopyFile(m, name, backup, copied);
+  CopyOpenFile(m, *held, std::string(kFileHistBakName), copied);
 
-  // Held unshared from the read until the merged file has taken its place,
-  // so no download count is recorded into a file about to be replaced.
-  std::unique_ptr<pc::DosFile> held = HoldHistory(m, name);
   const LoadedRecords oldHistory(*held, name, FileHistRecord::kLength);
   if (oldHistory.wholeCount() == 0) {
-    held.reset();
-    CreateHistory(m);
+    CreateHistory(m, out);
     m.con.printLine("done.");
     return;
   }
 
   m.con.print("Updating FILEHIST.RND ... ");
   const int row = m.con.row(), col = m.con.col();
-  const LoadedRecords nameIndex(m, kDirIndName, DirIndexRecord::kLength);
+  const LoadedRecords nameIndex(m, kNewDirIndName, DirIndexRecord::kLength);
   int shown = -1;
   const std::string merged = MergedHistory(oldHistory, nameIndex, [&](int64_t d, int64_t n) {
     const int percent = MergePercent(d, n);
@@ -120,9 +110,8 @@ void UpdateHistory(pc::Machine& m, const Settings& s) {
     FastPrint(m, std::to_string(percent) + "%", row, col, s.textAttr, 0, 0);
     shown = percent;
   });
-  // One rename over the old file: there is never a moment without a history.
-  WriteWholeFile(m, name, merged);
-  held.reset();
+  out.history.emplace(m.dos, name);
+  out.history->write(merged);
   m.con.locate(row, col);
   m.con.printLine("done.");
 }

@@ -48,13 +48,15 @@ std::string CategoryRanges(const LoadedRecords& categoryIndex) {
   return out;
 }
 
-void BuildRangeIndexes(pc::Machine& m) {
+void BuildRangeIndexes(pc::Machine& m, NewOutputs& out) {
   m.con.print("Creating ALPHADEX.IND ... ");
-  WriteWholeFile(m, kAlphadexIndName, LetterRanges(LoadedRecords(m, kDirIndName, DirIndexRecord::kLength)));
+  out.alphadex.emplace(m.dos, kAlphadexIndName);
+  out.alphadex->write(LetterRanges(LoadedRecords(m, kNewDirIndName, DirIndexRecord::kLength)));
   m.con.printLine("done.");
 
   m.con.print("Creating CATINDEX.IND ... ");
-  WriteWholeFile(m, kCatIndexIndName, CategoryRanges(LoadedRecords(m, kSrtCatsIndName, DirIndexRecord::kLength)));
+  out.catindex.emplace(m.dos, kCatIndexIndName);
+  out.catindex->write(CategoryRanges(LoadedRecords(m, kNewSrtCatsName, DirIndexRecord::kLength)));
   m.con.printLine("done.");
 }
 

@@ -1,5 +1,5 @@
-// The three sorts of the entries through COLAT, and SRTDIR.IND cut from the
-// date-sorted scratch file.
+// The three sorts of the entries through COLAT, and the new SRTDIR.IND cut
+// from the date-sorted scratch file.
 #include "catalog/catbuild.h"
 #include "lib/file_services.h"
 #include "lib/sort_tool.h"
@@ -8,12 +8,12 @@ namespace korven::catbuild {
 
 namespace {
 
-// The sort's output is removed first, so a sort that fails or cannot be
-// started leaves no output at all, and the build stops on that before
-// anything is made from a stale or missing index.
+// Every sort output is a scratch file that the build removed before it
+// began, so a sort that fails or cannot be started leaves no output at all,
+// and the build stops on that before anything is made from a stale or
+// missing index.
 void Sort(pc::Machine& m, std::string_view command, std::string_view output) {
   const std::string out(output);
-  KillFile(m, out);
   const bool ran = RunColat(m, std::string(command));
   if (FileThere(m, out)) return;
   StopBuild(m, ran ? "The sort did not create " + out + "."
@@ -29,8 +29,8 @@ void CutDateIndex(pc::Machine& m) {
     index.reserve(static_cast<std::size_t>(n) * DirIndexRecord::kLength);
     for (int64_t i = 1; i <= n; ++i) index += sorted.get(i).substr(0, DirIndexRecord::kLength);
   }
-  WriteWholeFile(m, kSrtDirIndName, index);
-  KillFile(m, std::string(kDirSrtTmpName));
+  WriteWholeFile(m, kNewSrtDirName, index);
+  RemoveIfThere(m, std::string(kDirSrtTmpName));
 }
 
 }  // namespace
@@ -42,15 +42,15 @@ void SortEntries(pc::Machine& m) {
   m.con.printLine("done.");
 
   m.con.print("Creating SRTDIR.IND ... ");
-  KillFile(m, std::string(kDirTmpName));
+  RemoveIfThere(m, std::string(kDirTmpName));
   CutDateIndex(m);
   m.con.print("done.");
   m.con.print("  Sorting ... ");
-  Sort(m, ColatCatalogueByName, kDirIndName);
+  Sort(m, ColatCatalogueByName, kNewDirIndName);
   m.con.printLine("done.");
 
   m.con.print("DIR.IND created.  Sorting ... ");
-  Sort(m, ColatCatalogueByCategory, kSrtCatsIndName);
+  Sort(m, ColatCatalogueByCategory, kNewSrtCatsName);
   m.con.printLine("done.");
   m.con.printLine("SRTCATS.IND created.");
 }

@@ -1,18 +1,16 @@
-// The pass over the catalogue text: every stored line becomes a DIR.RND
-// record, every entry line a DIR.TMP sort record that knows its DIR.RND
-// record and how many continuation lines follow it.
+// The pass over the catalogue text: every stored line becomes a record of
+// the new DIR.RND, every entry line a DIR.TMP sort record that knows its
+// DIR.RND record and how many continuation lines follow it.
 #include <optional>
 
 #include "catalog/catbuild.h"
 #include "lib/screen.h"
-#include "lib/standard_stop.h"
-#include "platform/files.h"
 
 namespace korven::catbuild {
 
 namespace {
 
-constexpr int kCounterRow = 3, kCounterCol = 9, kNameCol = 21, kFullSpeed = -1;
+constexpr int kCounterRow = 3, kCounterCol = 9, kNameCol = 21;
 
 void ShowCounter(pc::Machine& m, int entries, int attr) {
   std::string digits = std::to_string(entries);
@@ -22,22 +20,19 @@ void ShowCounter(pc::Machine& m, int entries, int attr) {
 
 }  // namespace
 
-int PassCatalogText(pc::Machine& m, const Settings& s) {
-  FastPrint(m, "Counter:      File:", kCounterRow, 1, ColorAttr(7, s.CfgTextBg), 0, kFullSpeed);
-  RequireFile(m, s.CfgCatalogText, std::string(kProgram));
-
-  pc::TextReader text(m.dos, s.CfgCatalogText, pc::Share::Exclusive);
-  // Both files are written front to back, so they are created empty and
-  // written sequentially: nothing of an earlier, longer catalogue survives.
-  pc::TextWriter dirRnd(m.dos, kDirRndName, pc::TextWriter::Mode::Create, pc::Share::Exclusive);
+int PassCatalogText(pc::Machine& m, const Settings& s, pc::TextReader& text, NewOutputs& out) {
+  // DIR.TMP is written front to back and created empty, so nothing of an
+  // earlier, longer catalogue survives in it; the new DIR.RND is a new file.
   pc::TextWriter dirTmp(m.dos, kDirTmpName, pc::TextWriter::Mode::Create, pc::Share::Exclusive);
+  out.dirRnd.emplace(m.dos, kDirRndName);
+  std::string dirRnd;
 
   std::string line;
   int stored = 0;
   for (int header = 1; header <= 2; ++header) {
     if (!text.readLine(line))
       StopBuild(m, "The catalogue text " + s.CfgCatalogText + " has fewer than two lines.");
-    dirRnd.write(DirLineRecord::FromLine(line).Bytes());
+    dirRnd += DirLineRecord::FromLine(line).Bytes();
     ++stored;
   }
 
@@ -63,7 +58,7 @@ int PassCatalogText(pc::Machine& m, const Settings& s) {
       entry = record;
       pending = 0;
     }
-    dirRnd.write(DirLineRecord::FromLine(line).Bytes());
+    dirRnd += DirLineRecord::FromLine(line).Bytes();
     ++stored;
   }
 
@@ -72,8 +67,8 @@ int PassCatalogText(pc::Machine& m, const Settings& s) {
   entry->SetExtraLines(static_cast<int16_t>(pending));
   ShowCounter(m, entries, s.textAttr);
   dirTmp.write(entry->Bytes());
-  dirRnd.close();
   dirTmp.close();
+  out.dirRnd->write(dirRnd);
   return entries;
 }
 

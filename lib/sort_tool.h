@@ -17,12 +17,14 @@ bool RunColat(pc::Machine& m, const std::string& commandLine);
 // directory prefix, ending in a backslash or empty).
 std::string ColatUsersSortCommand(const std::string& rwPath);
 
-// The catalogue builder's three sorts.
+// The catalogue builder's three sorts. The name and category indexes are
+// sorted from the new date index into scratch names of their own, so the
+// old indexes stay whole until the whole new set is ready to take their place.
 inline constexpr std::string_view ColatCatalogueByDate =
     "COLAT DIR.TMP DIRSRT.TMP /L24 /-19,6 /+1,12 /Q";
-inline constexpr std::string_view ColatCatalogueByName = "COLAT SRTDIR.IND DIR.IND /L18 /+1,12 /Q";
+inline constexpr std::string_view ColatCatalogueByName = "COLAT SRTDIR.TMP DIRIND.TMP /L18 /+1,12 /Q";
 inline constexpr std::string_view ColatCatalogueByCategory =
-    "COLAT SRTDIR.IND SRTCATS.IND /L18 /+17,2 /+1,12 /Q";
+    "COLAT SRTDIR.TMP SRTCATS.TMP /L18 /+17,2 /+1,12 /Q";
 
 // The catalogue checker's text sort of the names found, its output sent to NUL.
 inline constexpr std::string_view ColatCheckerNames = "COLAT TEMPDIR.$$1 TEMPDIR.$$2 /+1,12/Q>NUL";

@@ -21,9 +21,9 @@ TEST(SortTool, CommandLinesAreTheProgramsOwn) {
        "COLAT C:\\TAVRIN\\USERS C:\\TAVRIN\\USERS.SRT /L512 /+1,31 /Q"},
       {korven::ColatUsersSortCommand(""), "COLAT USERS USERS.SRT /L512 /+1,31 /Q"},
       {std::string(korven::ColatCatalogueByDate), "COLAT DIR.TMP DIRSRT.TMP /L24 /-19,6 /+1,12 /Q"},
-      {std::string(korven::ColatCatalogueByName), "COLAT SRTDIR.IND DIR.IND /L18 /+1,12 /Q"},
+      {std::string(korven::ColatCatalogueByName), "COLAT SRTDIR.TMP DIRIND.TMP /L18 /+1,12 /Q"},
       {std::string(korven::ColatCatalogueByCategory),
-       "COLAT SRTDIR.IND SRTCATS.IND /L18 /+17,2 /+1,12 /Q"},
+       "COLAT SRTDIR.TMP SRTCATS.TMP /L18 /+17,2 /+1,12 /Q"},
       {std::string(korven::ColatCheckerNames), "COLAT TEMPDIR.$$1 TEMPDIR.$$2 /+1,12/Q>NUL"},
       {korven::ColatHelpIndexSortCommand("HELP.IND"), "COLAT HELP.IND $$$$$$$$.TMP /L24 /+1,20 /Q"},
   };
@@ -33,12 +33,12 @@ TEST(SortTool, CommandLinesAreTheProgramsOwn) {
 TEST(SortTool, RunsTheSortInTheMachinesCurrentDirectory) {
   testkit::Board board;
   const std::string b = indexRecord("B.ZIP", 1, "02"), a = indexRecord("A.ZIP", 2, "01");
-  board.write("DATA/srtdir.ind", b + a);
+  board.write("DATA/srtdir.tmp", b + a);
   testkit::Session s(board);
   ASSERT_EQ(s.m().dos.changeDir("DATA"), 0);
   EXPECT_TRUE(korven::RunColat(s.m(), std::string(korven::ColatCatalogueByName)));
-  EXPECT_EQ(board.read("DATA/DIR.IND"), a + b);
-  EXPECT_FALSE(board.exists("DIR.IND"));
+  EXPECT_EQ(board.read("DATA/DIRIND.TMP"), a + b);
+  EXPECT_FALSE(board.exists("DIRIND.TMP"));
 }
 
 TEST(SortTool, DollarSignsAndTheNullDeviceReachTheToolAsWritten) {
@@ -59,12 +59,12 @@ TEST(SortTool, AFailedSortStillRanAMissingToolDidNot) {
     EXPECT_TRUE(korven::RunColat(s.m(), korven::ColatHelpIndexSortCommand("HELP.IND")));
     EXPECT_FALSE(board.exists("$$$$$$$$.TMP"));
   }
-  board.write("SRTDIR.IND", indexRecord("A.ZIP", 1, "01"));
+  board.write("SRTDIR.TMP", indexRecord("A.ZIP", 1, "01"));
   pc::MachineOptions o = board.options();
   o.suiteBinDir = board.path("no-programs-here");
   pc::Machine bare(o);
   EXPECT_FALSE(korven::RunColat(bare, std::string(korven::ColatCatalogueByName)));
-  EXPECT_FALSE(board.exists("DIR.IND"));
+  EXPECT_FALSE(board.exists("DIRIND.TMP"));
 }
 
 }  // namespace

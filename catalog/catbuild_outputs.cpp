@@ -1,0 +1,50 @@
+// The outputs' life around a build: the leftovers of a killed run removed
+// first, the popular-files tool's outputs deleted, and the new set put in
+// place, one rename each.
+#include "catalog/catbuild.h"
+#include "lib/file_services.h"
+
+namespace korven::catbuild {
+
+namespace {
+
+// The sorted index under its scratch name takes the output's name, in one
+// rename over the old file.
+void Replace(pc::Machine& m, std::string_view from, std::string_view to) {
+  if (const int error = m.dos.replace(from, to)) throw pc::FileFault{error, std::string(to), "replace"};
+}
+
+}  // namespace
+
+void RemoveIfThere(pc::Machine& m, const std::string& name) {
+  int error = 0;
+  DeleteFile(m, name, error);
+  if (error != 0 && error != pc::doserr::FileNotFound && error != pc::doserr::PathNotFound)
+    throw pc::FileFault{error, name, "delete"};
+}
+
+void RemoveLeftovers(pc::Machine& m, const Settings& s, bool differ) {
+  for (std::string_view name : kScratchNames) RemoveIfThere(m, std::string(name));
+  m.dos.removeStaleTemporaries(kDirRndName);
+  if (differ) m.dos.removeStaleTemporaries(s.CfgDirFilesPath + std::string(kDirRndName));
+}
+
+void DeleteOldOutputs(pc::Machine& m, const Settings& s, bool differ) {
+  for (std::size_t i = kCopiedOutputs; i < kOutputNames.size(); ++i) {
+    const std::string name(kOutputNames[i]);
+    RemoveIfThere(m, s.RW_path + name);
+    if (differ) RemoveIfThere(m, s.CfgDirFilesPath + name);
+  }
+}
+
+void NewOutputs::PutInPlace(pc::Machine& m) {
+  dirRnd->commit();
+  Replace(m, kNewSrtDirName, kSrtDirIndName);
+  Replace(m, kNewDirIndName, kDirIndName);
+  Replace(m, kNewSrtCatsName, kSrtCatsIndName);
+  alphadex->commit();
+  catindex->commit();
+  history->commit();
+}
+
+}  // namespace korven::catbuild
