@@ -40,7 +40,8 @@ TEST_P(CatbuildSortFailure, StopsBeforeTheHistoryIsTouched) {
 
   EXPECT_EQ(rowText(b.m(), 12), GetParam().message);
   EXPECT_EQ(b.board.read("FILEHIST.RND"), kOldHistory);
-  for (const char* name : {"FILEHIST.BAK", "DIRSRT.TMP", "SRTDIR.IND", "DIR.IND", "HOST/DIR.RND"})
+  for (const char* name : {"FILEHIST.BAK", "DIRSRT.TMP", "DIR.TMP", "SRTDIR.IND", "DIR.IND",
+                           "DIR.RND", "HOST/DIR.RND"})
     EXPECT_FALSE(b.board.exists(name)) << name;
 }
 
@@ -53,43 +54,6 @@ INSTANTIATE_TEST_SUITE_P(
                     "The sort did not create DIRSRT.TMP.  CATBUILD terminated."}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(CatbuildStops, AMissingTextStopsAfterTheOldOutputsAreGone) {
-  CatbuildBoard b;
-  b.board.write("DIR.RND", "old");
-  b.board.write("HOST/DIR.IND", "old");
-  ASSERT_EQ(b.Run(), 0);
-  EXPECT_EQ(rowText(b.m(), 3), "Counter:      File:");
-  EXPECT_EQ(rowText(b.m(), 12), "File C:\\DIRLIST couldn't be found!  CATBUILD terminated.");
-  EXPECT_FALSE(b.board.exists("DIR.RND"));
-  EXPECT_FALSE(b.board.exists("HOST/DIR.IND"));
-}
-
-TEST(CatbuildStops, ATextWithoutItsTwoHeaderLines) {
-  for (const std::string text : {"", "Header only\r\n"}) {
-    CatbuildBoard b;
-    b.board.write("DIRLIST", text);
-    ASSERT_EQ(b.Run(), 0);
-    EXPECT_EQ(rowText(b.m(), 12),
-              "The catalogue text C:\\DIRLIST has fewer than two lines.  CATBUILD terminated.");
-    // What was read is kept.
-    EXPECT_EQ(b.board.read("DIR.RND").size(), text.empty() ? 0u : 79u);
-    EXPECT_FALSE(b.board.exists("DIR.IND"));
-  }
-}
-
-TEST(CatbuildStops, ATextWithoutAnEntryLineIsNotSorted) {
-  CatbuildBoard b;
-  b.Text({"H1", "H2", " only a continuation", ""});
-  b.board.write("FILEHIST.RND", kOldHistory);
-  ASSERT_EQ(b.Run(), 0);
-  EXPECT_EQ(rowText(b.m(), 12),
-            "The catalogue text C:\\DIRLIST holds no entry line.  CATBUILD terminated.");
-  EXPECT_EQ(rowText(b.m(), 5), "");
-  EXPECT_EQ(b.board.read("DIR.RND").size(), 3u * 79);
-  EXPECT_FALSE(b.board.exists("DIR.IND"));
-  EXPECT_EQ(b.board.read("FILEHIST.RND"), kOldHistory);
-}
-
 // Two header lines and entries up to `lines` lines in all.
 std::string NumberedText(int lines) {
   std::string text = "H1\r\nH2\r\n";
@@ -99,6 +63,51 @@ std::string NumberedText(int lines) {
     text += std::string(name) + "       1 01-01-92 UT\r\n";
   }
   return text;
+}
+
+// An old set of outputs, in both directories, that a stopped build must
+// leave as it was; the board's files are compared whole.
+void OldOutputs(const CatbuildBoard& b) {
+  for (const char* name : {"DIR.RND", "DIR.IND", "SRTDIR.IND", "SRTCATS.IND", "ALPHADEX.IND",
+                           "CATINDEX.IND", "TOPTEN.IND", "TRENDER.TXT"}) {
+    b.board.write(name, std::string("old ") + name);
+    b.board.write(std::string("HOST/") + name, std::string("old host ") + name);
+  }
+  b.board.write("FILEHIST.RND", kOldHistory);
+}
+
+TEST(CatbuildStops, AMissingTextStopsBeforeAnythingChanges) {
+  CatbuildBoard b;
+  OldOutputs(b);
+  b.board.config(b.cfg, 145);
+  const auto before = b.board.files();
+  ASSERT_EQ(b.Run(), 0);
+  EXPECT_EQ(rowText(b.m(), 3), "Counter:      File:");
+  EXPECT_EQ(rowText(b.m(), 12), "File C:\\DIRLIST couldn't be found!  CATBUILD terminated.");
+  EXPECT_EQ(b.board.files(), before);
+}
+
+TEST(CatbuildStops, StopsInTheTextLeaveTheOldSetAndNoScratch) {
+  struct Case {
+    std::string text, message;
+  };
+  for (const Case& c :
+       {Case{"", "The catalogue text C:\\DIRLIST has fewer than two lines.  CATBUILD terminated."},
+        Case{"Header only\r\n",
+             "The catalogue text C:\\DIRLIST has fewer than two lines.  CATBUILD terminated."},
+        Case{Lines({"H1", "H2", " only a continuation", ""}),
+             "The catalogue text C:\\DIRLIST holds no entry line.  CATBUILD terminated."},
+        Case{NumberedText(32768), "DIR.RND cannot hold more than 32,767 lines.  CATBUILD terminated."}}) {
+    CatbuildBoard b;
+    OldOutputs(b);
+    b.board.write("DIRLIST", c.text);
+    b.board.config(b.cfg, 145);
+    const auto before = b.board.files();
+    ASSERT_EQ(b.Run(), 0);
+    EXPECT_EQ(rowText(b.m(), 12), c.message);
+    EXPECT_EQ(rowText(b.m(), 5), "");  // no sort was started
+    EXPECT_EQ(b.board.files(), before) << c.message;
+  }
 }
 
 TEST(CatbuildStops, ThirtyTwoThousandSevenHundredSixtySevenLinesFit) {
@@ -114,14 +123,55 @@ TEST(CatbuildStops, ThirtyTwoThousandSevenHundredSixtySevenLinesFit) {
   EXPECT_EQ(b.board.read("ALPHADEX.IND"), "F" + Word(1) + Word(32765));
 }
 
-TEST(CatbuildStops, OneLineMoreStopsBeforeRecord32768) {
+
+// While one build holds the catalogue text (or a program holds an output
+// open), a build stops before it changes anything and says why.
+TEST(CatbuildStops, AHeldTextOrOutputStopsBeforeAnythingChanges) {
+  struct Case {
+    const char *held, *message;
+    pc::Share share;
+  };
+  for (const Case& c :
+       {Case{"C:\\DIRLIST", "Cannot open C:\\DIRLIST: access was denied.  CATBUILD terminated.",
+             pc::Share::Exclusive},
+        Case{"C:\\DIR.IND", "Cannot open DIR.IND: access was denied.", pc::Share::Shared},
+        Case{"C:\\HOST\\DIR.IND", "Cannot open C:\\HOST\\DIR.IND: access was denied.",
+             pc::Share::Shared},
+        Case{"C:\\FILEHIST.RND", "Cannot open FILEHIST.RND: access was denied.",
+             pc::Share::Exclusive}}) {
+    CatbuildBoard b;
+    OldOutputs(b);
+    b.Text({"H1", "H2", "ONE      ZIP     1 01-01-92 UT"});
+    b.board.config(b.cfg, 145);
+    const auto before = b.board.files();
+    pc::Dos other(b.board.options().dos);
+    int error = 0;
+    auto held = other.open(c.held, pc::Access::Read, c.share, error);
+    ASSERT_TRUE(held) << c.held;
+    EXPECT_EQ(b.Run(), 1) << c.held;
+    EXPECT_NE(testkit::screenText(b.m()).find(c.message), std::string::npos)
+        << testkit::screenText(b.m());
+    EXPECT_EQ(b.board.files(), before) << c.held;
+  }
+}
+
+// A killed run's scratch files and temporaries go at the next run's start;
+// a temporary that a live run holds stays.
+TEST(CatbuildStops, WhatAKilledRunLeftIsRemovedByTheNext) {
   CatbuildBoard b;
-  b.board.write("DIRLIST", NumberedText(32768));
-  ASSERT_EQ(b.Run(), 0);
-  EXPECT_EQ(rowText(b.m(), 12),
-            "DIR.RND cannot hold more than 32,767 lines.  CATBUILD terminated.");
-  EXPECT_EQ(b.board.read("DIR.RND").size(), 32767u * 79);
-  EXPECT_FALSE(b.board.exists("DIR.IND"));
+  b.Text({"H1", "H2", "ONE      ZIP       1 01-01-92 UT"});
+  const std::vector<std::string> left = {
+      "DIR.TMP",          "DIRSRT.TMP", "SRTDIR.TMP", "DIRIND.TMP", "SRTCATS.TMP",
+      "DIR.RND.korven-a1b2c3d4", "DIRIND.TMP.korven-00000000", "HOST/DIR.IND.korven-zzzzzzzz"};
+  for (const std::string& name : left) b.board.write(name, std::string(48, 'S'));
+  pc::Dos other(b.board.options().dos);
+  int error = 0;
+  auto live = other.createTemporary("C:\\USERS", error);
+  ASSERT_TRUE(live);
+  ASSERT_EQ(b.Run(), 0) << b.session->err;
+  for (const std::string& name : left) EXPECT_FALSE(b.board.exists(name)) << name;
+  EXPECT_TRUE(std::filesystem::exists(live->linuxPath()));
+  EXPECT_EQ(b.board.read("DIR.IND"), IndexBytes("ONE      ZIP", 3, 0, "UT"));
 }
 
 }  // namespace
