@@ -38,9 +38,12 @@ std::optional<DateTime> Clock::parse(const std::string& text) {
   if (std::sscanf(text.c_str(), "%d-%d-%d %d:%d:%d%c", &d.year, &d.month, &d.day, &d.hour,
                   &d.minute, &d.second, &tail) != 6)
     return std::nullopt;
-  if (d.month < 1 || d.month > 12 || d.day < 1 || d.day > 31 || d.hour > 23 || d.minute > 59 ||
-      d.second > 59 || d.hour < 0 || d.minute < 0 || d.second < 0)
+  static const int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (d.month < 1 || d.month > 12 || d.day < 1 || d.day > kDays[d.month - 1] || d.hour > 23 ||
+      d.minute > 59 || d.second > 59 || d.hour < 0 || d.minute < 0 || d.second < 0)
     return std::nullopt;
+  const bool leap = (d.year % 4 == 0 && d.year % 100 != 0) || d.year % 400 == 0;
+  if (d.month == 2 && d.day == 29 && !leap) return std::nullopt;
   return d;
 }
 

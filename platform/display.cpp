@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include "platform/bios.h"
 #include "platform/terminal_session.h"
 
 namespace pc {
@@ -35,6 +36,7 @@ Terminal openTerminalOn(int inFd, int outFd, Memory& mem, Bios& bios, std::strin
             "; these programs need at least 80 columns and 25 rows.";
     return {};
   }
+  if (bios.mono()) useMonochrome(*caps);
   auto session = std::make_shared<TerminalSession>(mem, bios, inFd, outFd, std::move(*caps));
   if (!session->start(error)) return {};
   Terminal t;

@@ -11,6 +11,7 @@
 
 #include "platform/descriptor_input.h"
 #include "platform/screen_dump.h"
+#include "platform/settings_check.h"
 
 namespace pc {
 
@@ -35,10 +36,8 @@ int hostMain(int argc, char** argv, ProgramFn fn, ProgramKind kind) {
   const bool inputClosed = fcntl(0, F_GETFD) == -1 && errno == EBADF;
   OpenClosedStandardDescriptors();
   const std::vector<std::string> args(argv + 1, argv + argc);
-  const char* clockSetting = std::getenv("KORVEN_CLOCK");
-  if (clockSetting && *clockSetting && !Clock::parse(clockSetting)) {
-    std::fprintf(stderr, "KORVEN_CLOCK must be of the form YYYY-MM-DD HH:MM:SS (it is \"%s\").\n",
-                 clockSetting);
+  if (const std::string bad = malformedSetting(); !bad.empty()) {
+    std::fprintf(stderr, "%s\n", bad.c_str());
     return 2;
   }
   Machine m(MachineOptions::fromEnvironment());

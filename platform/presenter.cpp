@@ -46,6 +46,7 @@ std::string Presenter::draw(const Frame& frame, bool blinkOff) {
       const int i = row * TermCaps::kCols + col;
       uint8_t ch = uint8_t(frame.cells[i]);
       const uint8_t attr = uint8_t(frame.cells[i] >> 8);
+      if (caps_.mono && monoInvisible(attr)) ch = ' ';
       if ((attr & 0x80) && !caps_.hardBlink) {
         ++softBlinkCells_;
         if (blinkOff) ch = ' ';

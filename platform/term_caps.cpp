@@ -91,6 +91,30 @@ std::array<std::string, 256> attributeSequences(const ColourCaps& c) {
   return out;
 }
 
+bool monoInvisible(uint8_t attr) { return (attr & 0x77) == 0; }
+
+std::array<std::string, 256> monoAttributeSequences(const ColourCaps& c) {
+  std::array<std::string, 256> out;
+  for (int a = 0; a < 256; ++a) {
+    const int fg = a & 0x07, bg = (a >> 4) & 0x07;
+    std::string s = c.sgr0;
+    if (a & 0x80) s += c.blink;
+    if (bg == 7 && fg == 0) {
+      s += c.reverse;
+    } else if (!monoInvisible(uint8_t(a))) {
+      if (a & 0x08) s += c.bold;
+      if (bg == 0 && fg == 1) s += c.underline;
+    }
+    out[a] = std::move(s);
+  }
+  return out;
+}
+
+void useMonochrome(TermCaps& t) {
+  t.attr = t.monoAttr;
+  t.mono = true;
+}
+
 TermCaps xtermCaps(int colors, bool blink) {
   TermCaps t;
   t.rows = TermCaps::kRows;
@@ -112,11 +136,13 @@ TermCaps xtermCaps(int colors, bool blink) {
   c.bold = "\x1b[1m";
   c.blink = blink ? "\x1b[5m" : "";
   c.reverse = "\x1b[7m";
+  c.underline = "\x1b[4m";
   for (int i = 0; i < 16; ++i) {
     c.setaf[i] = "\x1b[" + std::to_string(i < 8 ? 30 + i : 90 + i - 8) + "m";
     c.setab[i] = "\x1b[" + std::to_string(i < 8 ? 40 + i : 100 + i - 8) + "m";
   }
   t.attr = attributeSequences(c);
+  t.monoAttr = monoAttributeSequences(c);
   for (int r = 0; r < TermCaps::kRows; ++r)
     for (int col = 0; col < TermCaps::kCols; ++col)
       t.moves.push_back("\x1b[" + std::to_string(r + 1) + ";" + std::to_string(col + 1) + "H");
@@ -168,6 +194,7 @@ std::optional<TermCaps> loadTermCaps(int fd, std::string& error) {
   c.bold = cap("bold");
   c.blink = cap("blink");
   c.reverse = cap("rev");
+  c.underline = cap("smul");
   t.hardBlink = !c.blink.empty();
   const std::string setaf = cap("setaf"), setab = cap("setab");
   if (!setaf.empty() && !setab.empty()) {
@@ -177,6 +204,7 @@ std::optional<TermCaps> loadTermCaps(int fd, std::string& error) {
     }
   }
   t.attr = attributeSequences(c);
+  t.monoAttr = monoAttributeSequences(c);
 
   t.moves.reserve(TermCaps::kRows * TermCaps::kCols);
   for (int r = 0; r < TermCaps::kRows; ++r)

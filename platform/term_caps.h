@@ -2,6 +2,7 @@
 // What the presenter and the key source take from a terminal's description:
 // the strings they write and the key sequences it sends, expanded once.
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
@@ -24,6 +25,10 @@ struct TermCaps {
   // From any state to the colours of a PC attribute (the blink bit included
   // only where the terminal blinks itself).
   std::array<std::string, 256> attr;
+  // The same as a monochrome adapter shows the attribute bytes.
+  std::array<std::string, 256> monoAttr;
+  // True once useMonochrome made monoAttr the attributes drawn.
+  bool mono = false;
   // Cursor addressing for every cell of the 80 x 25 screen, row-major.
   std::vector<std::string> moves;
   // The terminal's own sequences for keys, beside the fixed xterm table.
@@ -43,9 +48,17 @@ TermCaps xtermCaps(int colors, bool blink);
 // terminal's, bright foregrounds as colours 8-15 or, with 8 colours, bold.
 struct ColourCaps {
   int colors = 0;
-  std::string sgr0, bold, blink, reverse;
+  std::string sgr0, bold, blink, reverse, underline;
   std::array<std::string, 16> setaf, setab;  // by terminal colour number
 };
 std::array<std::string, 256> attributeSequences(const ColourCaps& c);
+// A monochrome adapter's way with the same bytes: foreground 1 on black
+// underlined, black on white (7) reverse, black on black nothing, everything
+// else normal; the intensity bit bright, bit 7 blinking; no colours.
+std::array<std::string, 256> monoAttributeSequences(const ColourCaps& c);
+// Attributes in which a monochrome adapter shows no character.
+bool monoInvisible(uint8_t attr);
+// Draw as a monochrome adapter (KORVEN_VIDEO=mono).
+void useMonochrome(TermCaps& t);
 
 }  // namespace pc
