@@ -72,6 +72,7 @@ int hostMain(int argc, char** argv, ProgramFn fn, ProgramKind kind) {
     std::fwrite(text.data(), 1, text.size(), stdout);
     std::fflush(stdout);
   }
+  for (const std::string& line : m.afterwards) std::fprintf(stderr, "%s\n", line.c_str());
   if (const char* dump = std::getenv("KORVEN_SCREEN_DUMP"); dump && *dump) {
     std::ofstream(dump, std::ios::binary) << screenDump(m.mem, m.bios);
   }

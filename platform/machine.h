@@ -68,6 +68,9 @@ class Machine {
   // that clears the screen once its last key is read holds the screen as it
   // stood while it waited, which is what a person would have seen.
   void holdFinalScreen();
+  // Lines for the operator once the program has ended, never on its screen:
+  // below it once the terminal is given back, on standard error without one.
+  std::vector<std::string> afterwards;
   // The held screen, else the screen now: 25 lines of UTF-8.
   std::string finalScreenText() const;
 

@@ -118,6 +118,7 @@ void Run(pc::Machine& m, const std::vector<std::string>& args) {
   TextMode(m, colours, true);
   if (!written)
     OrderlyStop(m, std::string(kProgram) + " couldn't save its graph: " + g.error() + ".", 1);
+  if (!g.outputFile().empty()) m.afterwards.push_back("The graph is in " + g.outputFile() + ".");
 }
 
 }  // namespace

@@ -25,6 +25,8 @@ TEST(LoadplotExecutable, DrawsThePictureAndEndsOnAKey) {
                          std::string(8, '\n') + " 120\n1-5-92" + std::string(66, ' ') +
                          "12-25-93\n";
   EXPECT_EQ(r.out, expected);
+  // Where the picture went: one line after the screen, never on it.
+  EXPECT_EQ(r.err, "The graph is in " + board.path("chart.png") + ".\n");
   EXPECT_FALSE(board.exists("LOADPLOT.PNG"));
 
   pc::IndexedImage image;
