@@ -108,8 +108,29 @@ class DiskFile final : public DosFile {
   }
   Device device() const override { return Device::None; }
   const std::string& linuxPath() const override { return path_; }
+  int lockRange(int64_t offset, int64_t length) override {
+    // A lock that keeps every other locker out needs a descriptor that writes.
+    if (access_ == Access::Read) return doserr::AccessDenied;
+    return setRangeLock(F_WRLCK, offset, length);
+  }
+  int unlockRange(int64_t offset, int64_t length) override {
+    return setRangeLock(F_UNLCK, offset, length);
+  }
 
  private:
+  // On the data descriptor: each open is an open file description of its
+  // own, so two opens exclude each other even within one process.
+  int setRangeLock(short type, int64_t offset, int64_t length) {
+    if (offset < 0 || length <= 0 || offset >= ShareLockOffset - length) return doserr::AccessDenied;
+    struct flock fl {};
+    fl.l_type = type;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = off_t(offset);
+    fl.l_len = off_t(length);
+    if (::fcntl(fd_, F_OFD_SETLK, &fl) == 0) return 0;
+    return errno == EAGAIN || errno == EACCES ? doserr::LockViolation : doserr::AccessDenied;
+  }
+
   int fd_, lockFd_;
   std::string path_, dosName_;
   Access access_;

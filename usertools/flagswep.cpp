@@ -138,7 +138,7 @@ int run_flagswep(pc::Machine& m, const std::vector<std::string>& /*args*/) {
       RunPass(sweep, users, count, mode);
     }
   } catch (const pc::FileFault& fault) {
-    FileFaultStop(m, fault, kProgram);
+    FileFaultStop(m, fault, kProgram, 1);
   }
   return 0;
 }

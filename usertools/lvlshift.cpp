@@ -98,7 +98,7 @@ int run_lvlshift(pc::Machine& m, const std::vector<std::string>& /*args*/) {
     m.con.printItem(changed);
     m.con.printLine("users were changed.");
   } catch (const pc::FileFault& fault) {
-    FileFaultStop(m, fault, kProgram);
+    FileFaultStop(m, fault, kProgram, 1);
   }
   return 0;
 }

@@ -3,13 +3,18 @@
 #include <string>
 #include <vector>
 
+#include "lib/standard_stop.h"
 #include "lib/strings.h"
 #include "lib/whole_number_prompt.h"
 #include "membmgr/user_record.h"
 #include "platform/files.h"
 #include "platform/machine.h"
+#include "usertools/user_sweep.h"
 
 namespace {
+
+constexpr const char* kProgram = "READMRK";
+constexpr const char* kUsersName = "USERS";
 
 std::string withoutTrailingSpaces(std::string s) {
   s.resize(korven::TrimSpaces(s, 2));
@@ -22,6 +27,9 @@ int run_readmrk(pc::Machine& m, const std::vector<std::string>&) {
   m.con.color(3, 1);
   m.con.border(1);
   m.con.cls();
+  // Never created here: an empty USERS left behind in the wrong directory
+  // would pass for a database of another version.
+  korven::RequireFile(m, kUsersName, kProgram);
   m.con.locate(12, 1);
   m.con.cursorShape(1, 6);
   const int32_t hmp = korven::InputWholeNumber(m, "New HMP (0-9,999,999) ", false);
@@ -30,26 +38,24 @@ int run_readmrk(pc::Machine& m, const std::vector<std::string>&) {
     m.con.printLine(message);
   };
 
+  int status = 0;
   try {
-    // The host's own open would create a missing USERS; it then holds no
-    // record 1 and fails the version test below.
-    pc::RecordFile users(m.dos, "USERS", korven::UserRecord::kLength, pc::Share::Exclusive);
-    const int64_t count = users.count();
-    if (korven::UserRecord(users.get(1)).FormatVersion() == korven::kUserFormatVersion) {
-      for (int64_t n = 1; n <= count; ++n) {
-        korven::UserRecord user(users.get(n));
+    pc::RecordFile users(m.dos, kUsersName, korven::UserRecord::kLength, pc::Share::Exclusive);
+    if (korven::HoldsFormat512(users)) {
+      korven::RewriteUsers(users, users.count(), [&](korven::UserRecord& user) {
         m.con.printLine(withoutTrailingSpaces(user.UserName()));
         user.SetHMP(hmp);
-        users.put(n, user.Bytes());
-      }
+        return true;
+      });
     } else {
       refuse("This isn't a version 5.12 USERS file!");
     }
   } catch (const pc::FileFault& fault) {
     // A USERS that a node holds open, or a failed write: told below the reply
-    // like the version message, and the run still ends with code 0.
-    refuse(fault.message() + "  READMRK terminated.");
+    // like the version message.
+    refuse(fault.message() + "  " + kProgram + " terminated.");
+    status = 1;
   }
   m.con.newline();
-  return 0;
+  return status;
 }

@@ -13,7 +13,7 @@
 namespace korven::rostdump {
 
 namespace {
-constexpr int kTextBg = 15, kTitleFg = 116, kTitleBg = 117;
+constexpr int kTextBg = 15, kDataDir = 28, kTitleFg = 116, kTitleBg = 117;
 constexpr int kPromptRow = 12, kStatusRow = 25, kFirstNameRow = 2, kClearFromRow = 24;
 const std::string kUsersName = "USERS";
 constexpr std::string_view kStatusText = "Press ANY Key to Halt";
@@ -28,12 +28,23 @@ constexpr std::size_t kWriteChunk = 1 << 16;
 // listing's end (the status line goes; the names' window always keeps its
 // last row blank) and the message takes them, below every name shown. At
 // row 12 it would run over the names there.
-[[noreturn]] void StopListing(pc::Machine& m, const std::string& reason) {
+[[noreturn]] void StopListing(pc::Machine& m, const std::string& reason, int exitCode) {
   m.con.beep();
   m.con.locate(kClearFromRow, 1);
   ClearToEos(m);
   m.con.print(reason + "  " + std::string(kProgram) + " terminated.");
-  m.exit(0);
+  m.exit(exitCode);
+}
+
+// What a report written over them would lose: the database it lists, the
+// name indexes beside it and in the data directory (line 28), the
+// configuration.
+std::vector<std::string> FilesNotToReplace(const Config& cfg) {
+  std::vector<std::string> files;
+  for (const std::string& dir : {std::string(), cfg.Prefix(kDataDir)})
+    for (const char* name : {"USERS", "USERS.IND", "NEWUSERS.IND"}) files.push_back(dir + name);
+  files.push_back("KORVEN.CFG");
+  return files;
 }
 
 // Row 25 in the title bar's colours, the hint where the title text would be.
@@ -60,9 +71,6 @@ std::string ReportName(pc::Machine& m, const std::vector<std::string>& args) {
 // complete, so a run that stops leaves the old report as it was.
 void WriteReport(pc::Machine& m, const std::string& name, pc::RecordFile& users, int64_t count,
                  const RatingWeights& weights, PrintLine& names) {
-  // Replacing the database with its own listing would lose every user.
-  if (m.dos.sameFile(name, kUsersName))
-    StopDump(m, "The report can't be written over " + kUsersName + " itself.");
   pc::ReplacingWriter report(m.dos, name);
   std::string pending;
   for (const std::string& line : ReportHeader()) pending += line + "\r\n";
@@ -71,8 +79,10 @@ void WriteReport(pc::Machine& m, const std::string& name, pc::RecordFile& users,
     PrintScrollLine(m, names, WithoutTrailingSpaces(user.UserName()));
     const std::optional<float> rating = UserRating(user, weights, kListingRating);
     if (!rating)
-      StopListing(m, "The rating of user " + std::to_string(n) +
-                         " has no value: see rating lines 52-59 and 104-109 of KORVEN.CFG.");
+      StopListing(m,
+                  "The rating of user " + std::to_string(n) +
+                      " has no value: see rating lines 52-59 and 104-109 of KORVEN.CFG.",
+                  0);
     pending += ReportLine(user, *rating) + "\r\n";
     if (pending.size() >= kWriteChunk) {
       report.write(pending);
@@ -99,9 +109,15 @@ int run_rostdump(pc::Machine& m, const std::vector<std::string>& args) {
   const RatingWeights weights = RatingWeightsOf(cfg);
 
   RequireFile(m, kUsersName, std::string(kProgram));
-  const auto users =
-      pc::RecordFile::openRead(m.dos, kUsersName, UserRecord::kLength, pc::Share::Shared);
-  if (UserRecord(users->get(1)).FormatVersion() != kUserFormatVersion) {
+  std::unique_ptr<pc::RecordFile> users;
+  bool format512 = false;
+  try {
+    users = pc::RecordFile::openRead(m.dos, kUsersName, UserRecord::kLength, pc::Share::Shared);
+    format512 = UserRecord(users->get(1)).FormatVersion() == kUserFormatVersion;
+  } catch (const pc::FileFault& f) {
+    FileFaultStop(m, f, std::string(kProgram), 1);
+  }
+  if (!format512) {
     m.con.beep();
     m.con.printLine("This isn't a 5.12 USERS file!");
     return 0;
@@ -110,13 +126,16 @@ int run_rostdump(pc::Machine& m, const std::vector<std::string>& args) {
 
   const std::string name = ReportName(m, args);
   if (name.empty()) return 0;
+  for (const std::string& file : FilesNotToReplace(cfg))
+    if (m.dos.sameFile(name, file))
+      StopDump(m, "The report can't be written over " + file + " itself.");
   PrintLine names{print_line::kRostdump, kFirstNameRow, textAttr};
   PaintStatusLine(m, cfg.Integer(kTitleFg), cfg.Integer(kTitleBg));
 
   try {
     WriteReport(m, name, *users, count, weights, names);
   } catch (const pc::FileFault& f) {
-    StopListing(m, f.message());
+    StopListing(m, f.message(), 1);
   }
 
   m.con.locate(kClearFromRow, 1);

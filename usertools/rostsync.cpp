@@ -1,5 +1,6 @@
 // ROSTSYNC: carries the caller on line at one board over to another board's
-// user database. Silent unless it stops on an error; exit code 0 always.
+// user database. Silent unless it stops on an error; a stop on a file that
+// could not be opened, read or written, the lock included, exits with 1.
 #include "usertools/rostsync.h"
 
 #include "lib/command_line.h"
@@ -30,16 +31,21 @@ std::optional<SectionDefaults> ReadSectionDefaults(pc::Machine& m, const std::st
 }
 
 // The target's record of the caller, or 0 when neither index knows the
-// caller. An entry that names no record of USERS stops the run: writing
-// there would add records that no index describes.
-int64_t FindCaller(pc::Machine& m, const TargetSettings& t, const pc::RecordFile& users,
+// caller. An entry that names no whole record of USERS, or a record of
+// someone else, stops the run: the index is stale, and writing there would
+// change another user or add records that no index describes.
+int64_t FindCaller(pc::Machine& m, const TargetSettings& t, pc::RecordFile& users,
                    const std::string& key) {
   std::optional<IndexMatch> match = BisectUserIndex(m, t.RW_path + kUsersIndexName, key);
   if (!match) match = ScanNewUsersIndex(m, t.RW_path + kNewUsersIndexName, key);
   if (!match) return 0;
-  if (match->recordNumber < 1 || match->recordNumber > users.count())
-    StopSync(m, match->file + " gives record " + std::to_string(match->recordNumber) + " for " +
-                    Trimmed(key) + ", which " + t.RW_path + kUsersName + " doesn't have.");
+  const std::string gives = match->file + " gives record " + std::to_string(match->recordNumber) +
+                            " for " + Trimmed(key) + ", ";
+  if (match->recordNumber < 1 || match->recordNumber > users.bytes() / users.recordLength())
+    StopSync(m, gives + "which " + t.RW_path + kUsersName + " doesn't have.");
+  const std::string holder = UserRecord(users.get(match->recordNumber)).UserName();
+  if (holder != key)
+    StopSync(m, gives + "where " + t.RW_path + kUsersName + " holds " + Trimmed(holder) + ".");
   return match->recordNumber;
 }
 
@@ -49,22 +55,43 @@ void CopyOptionFlags(pc::RecordFile& users, int64_t number, const UserRecord& so
   users.put(number, user.Bytes());
 }
 
+// The first whole record slot after the file's last byte.
+int64_t AppendSlot(const pc::RecordFile& file) {
+  return (file.bytes() + file.recordLength() - 1) / file.recordLength() + 1;
+}
+
+// Gives a file back the length it had before this run added to it, unless
+// something was added after it meanwhile.
+void TakeBackAddition(pc::RecordFile& file, int64_t oldBytes, int64_t addedUpTo) {
+  if (file.bytes() <= oldBytes || file.bytes() > addedUpTo) return;
+  if (file.file().seek(oldBytes) == 0) file.file().truncateHere();
+}
+
 void AppendNewUser(pc::Machine& m, const TargetSettings& t, pc::RecordFile& users,
                    const UserRecord& source) {
   if (const std::string fault = NewUserSettingsFault(t); !fault.empty()) StopSync(m, fault);
-  // The record after the last, and the entry after the last.
-  const double number = pc::roundHalfEven(double(users.bytes()) / UserRecord::kLength + 1);
-  if (!pc::fitsInt16(number))
+  const int64_t number = AppendSlot(users);
+  if (!pc::fitsInt16(double(number)))
     StopSync(m, t.RW_path + kUsersName + " already holds the most users an index can name.");
   const UserRecord user =
       NewTargetUser(source, t, PackDate(m.clock.dateText()), PackTime(m.clock.timeText()),
                     ReadSectionDefaults(m, t.RW_path + std::string(kSectionDefaultsFileName)));
-  users.put(int64_t(number), user.Bytes());
 
+  // Both files are open for writing before a byte is written: a record that
+  // no index names would be added again by every later run.
   pc::RecordFile newUsers(m.dos, t.RW_path + kNewUsersIndexName, UserIndexEntry::kLength,
                           pc::Share::Shared);
-  const double entry = pc::roundHalfEven(double(newUsers.bytes()) / UserIndexEntry::kLength + 1);
-  newUsers.put(int64_t(entry), UserIndexEntry(user.UserName(), int16_t(number)).Bytes());
+  const int64_t entry = AppendSlot(newUsers);
+  const int64_t usersBefore = users.bytes(), entriesBefore = newUsers.bytes();
+  try {
+    users.put(number, user.Bytes());
+    newUsers.put(entry, UserIndexEntry(user.UserName(), int16_t(number)).Bytes());
+  } catch (const pc::FileFault&) {
+    // A failed write leaves neither the record nor its entry behind.
+    TakeBackAddition(newUsers, entriesBefore, entry * newUsers.recordLength());
+    TakeBackAddition(users, usersBefore, number * users.recordLength());
+    throw;
+  }
 }
 
 void UpdateTarget(pc::Machine& m, const TargetSettings& t, const UserRecord& source) {
@@ -99,16 +126,18 @@ void Sync(pc::Machine& m, const std::vector<std::string>& args) {
   // Writing on under another node's lock, and clearing it afterwards, would
   // undo the very exclusion the lock is for.
   if (!AcquireLock(m, lockFile, target.CfgLockWait))
-    StopSync(m, lockFile + " is still held after the lock wait (line 78) of " +
-                    std::to_string(target.CfgLockWait) + " seconds.");
+    StopSync(m,
+             lockFile + " is still held after the lock wait (line 78) of " +
+                 std::to_string(target.CfgLockWait) + " seconds.",
+             kFailedFileStatus);
   HeldLock lock(m, lockFile);
   UpdateTarget(m, target, *caller);
   lock.release();
 }
 }  // namespace
 
-void StopSync(pc::Machine& m, const std::string& reason) {
-  OrderlyStop(m, reason + "  " + std::string(kProgram) + " terminated.");
+void StopSync(pc::Machine& m, const std::string& reason, int exitCode) {
+  OrderlyStop(m, reason + "  " + std::string(kProgram) + " terminated.", exitCode);
 }
 
 }  // namespace korven::rostsync
@@ -118,7 +147,7 @@ int run_rostsync(pc::Machine& m, const std::vector<std::string>& args) {
     korven::rostsync::Sync(m, args);
   } catch (const pc::FileFault& f) {
     // The lock, if taken, was released on the way out.
-    korven::rostsync::StopSync(m, f.message());
+    korven::rostsync::StopSync(m, f.message(), korven::rostsync::kFailedFileStatus);
   }
   return 0;
 }

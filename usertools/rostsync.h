@@ -41,7 +41,8 @@ struct TargetSettings {
 };
 
 // The caller's record at the source board, or nothing when nobody is on
-// line or TAVRIN.SYS names no record of the source USERS.
+// line. A TAVRIN.SYS too short for its record, or one that names no whole
+// record of the source USERS, stops the run.
 std::optional<UserRecord> ReadSourceCaller(pc::Machine& m, const std::string& sourceDir);
 
 // The target configuration, its colours set as line 15 is read.
@@ -53,10 +54,13 @@ struct IndexMatch {
   int16_t recordNumber;  // as the entry gives it
 };
 // Bisection of the sorted USERS.IND (the entries in unsigned byte order of
-// their names); a missing or empty index is not searched.
+// their names); a missing or empty index is not searched. An index that is
+// there but cannot be read throws FileFault; one whose length is no whole
+// number of entries stops the run.
 std::optional<IndexMatch> BisectUserIndex(pc::Machine& m, const std::string& indexFile,
                                           const std::string& key);
-// The first entry of the unsorted NEWUSERS.IND that matches.
+// The first entry of the unsorted NEWUSERS.IND that matches; missing,
+// unreadable and partial as above.
 std::optional<IndexMatch> ScanNewUsersIndex(pc::Machine& m, const std::string& indexFile,
                                             const std::string& key);
 
@@ -71,8 +75,12 @@ UserRecord NewTargetUser(const UserRecord& source, const TargetSettings& target,
 // Why the settings cannot make a new user; empty when they can.
 std::string NewUserSettingsFault(const TargetSettings& target);
 
+// The exit status of a stop on a file that could not be opened, read or
+// written (a file another program holds included); other stops give 0.
+inline constexpr int kFailedFileStatus = 1;
+
 // Ends the run with the orderly stop's beep and message.
-[[noreturn]] void StopSync(pc::Machine& m, const std::string& reason);
+[[noreturn]] void StopSync(pc::Machine& m, const std::string& reason, int exitCode = 0);
 
 }  // namespace korven::rostsync
 

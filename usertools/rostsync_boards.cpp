@@ -26,15 +26,23 @@ std::optional<UserRecord> ReadSourceCaller(pc::Machine& m, const std::string& so
                RequireFile(m, usersFile, stopName);
              });
 
-  const SysInfoRecord sys(pc::RecordFile::openRead(m.dos, sourceDir + std::string(kSysInfoFileName),
-                                                   SysInfoRecord::kLength, pc::Share::Shared)
-                              ->get(1));
+  const std::string sysFile = sourceDir + std::string(kSysInfoFileName);
+  const auto sysInfo =
+      pc::RecordFile::openRead(m.dos, sysFile, SysInfoRecord::kLength, pc::Share::Shared);
+  // Zero padding would read as a caller's record number.
+  if (sysInfo->bytes() < sysInfo->recordLength())
+    StopSync(m, sysFile + " is shorter than its " + std::to_string(SysInfoRecord::kLength) +
+                    "-byte system record.");
+  const SysInfoRecord sys(sysInfo->get(1));
   RequireFile(m, usersFile, stopName);
   const int caller = sys.CallerRecNo();
   if (caller == 0) return std::nullopt;
   const auto users =
       pc::RecordFile::openRead(m.dos, usersFile, UserRecord::kLength, pc::Share::Shared);
-  if (caller < 1 || caller > users->count()) return std::nullopt;
+  // Only a whole record is a caller to copy.
+  if (caller < 1 || caller > users->bytes() / users->recordLength())
+    StopSync(m, sysFile + " names caller record " + std::to_string(caller) + ", which " +
+                    usersFile + " doesn't have.");
   return UserRecord(users->get(caller));
 }
 

@@ -84,7 +84,7 @@ int run_tierset(pc::Machine& m, const std::vector<std::string>& /*args*/) {
       return true;
     });
   } catch (const pc::FileFault& fault) {
-    FileFaultStop(m, fault, kProgram);
+    FileFaultStop(m, fault, kProgram, 1);
   }
 
   PrintScrollLine(m, out, "");

@@ -1,6 +1,5 @@
 #include "usertools/user_sweep.h"
 
-#include "lib/standard_stop.h"
 #include "membmgr/section_bits.h"
 #include "platform/numbers.h"
 
@@ -8,14 +7,17 @@ namespace korven {
 
 int64_t RewriteUsers(pc::RecordFile& users, int64_t count,
                      const std::function<bool(UserRecord&)>& change) {
-  int64_t written = 0;
+  int64_t taken = 0;
   for (int64_t n = 1; n <= count; ++n) {
-    UserRecord user(users.get(n));
+    const std::string before = users.get(n);
+    UserRecord user(before);
     if (!change(user)) continue;
-    users.put(n, user.Bytes());
-    ++written;
+    ++taken;
+    // An unchanged copy written back would undo what a node wrote into the
+    // record since it was read.
+    if (user.Bytes() != before) users.put(n, user.Bytes());
   }
-  return written;
+  return taken;
 }
 
 void ChangeSections(UserRecord& user, int first, int last, bool set) {

@@ -1,8 +1,8 @@
 #pragma once
 // What the batch tools that rewrite users' records share: the pass that reads
 // each record whole and writes the changed ones back whole, a run of sections
-// changed in both masks alike, the version test of record 1, the level or
-// section a numeric reply names, and the stop on a refused or failed file.
+// changed in both masks alike, the version test of record 1, and the level or
+// section a numeric reply names.
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -17,7 +17,9 @@ namespace korven {
 inline constexpr int kFirstSection = 1, kLastSection = 255;
 
 // Visits records 1..count of users in order; a record for which change
-// returns true is written back whole to its own number. Returns how many were.
+// returns true is taken, and written back whole to its own number when the
+// change altered a byte of it. Returns how many were taken, written or not.
+// A failed read or write throws FileFault.
 int64_t RewriteUsers(pc::RecordFile& users, int64_t count,
                      const std::function<bool(UserRecord&)>& change);
 

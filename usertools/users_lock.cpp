@@ -16,8 +16,33 @@ pc::RecordFile OpenLock(pc::Machine& m, const std::string& lockFile) {
   return pc::RecordFile(m.dos, lockFile, 1, pc::Share::Shared);
 }
 
-void WriteLock(pc::Machine& m, const std::string& lockFile, char state) {
-  OpenLock(m, lockFile).put(kLockRecord, std::string(1, state));
+// The lock byte held against the other runs of the suite for as long as the
+// guard lives; none of them looks or claims meanwhile.
+class ByteGuard {
+ public:
+  explicit ByteGuard(pc::RecordFile& lock) : file_(lock.file()) {
+    taken_ = file_.lockRange(0, 1) == 0;
+  }
+  ~ByteGuard() {
+    if (taken_) file_.unlockRange(0, 1);
+  }
+  ByteGuard(const ByteGuard&) = delete;
+  ByteGuard& operator=(const ByteGuard&) = delete;
+  bool taken() const { return taken_; }
+
+ private:
+  pc::DosFile& file_;
+  bool taken_ = false;
+};
+
+// One look, and the claim when the look sees the lock free. A run of the
+// suite between its own look and claim counts as a holder.
+bool TryClaim(pc::Machine& m, const std::string& lockFile) {
+  pc::RecordFile lock = OpenLock(m, lockFile);
+  const ByteGuard guard(lock);
+  if (!guard.taken() || lock.get(kLockRecord)[0] == kHeld) return false;
+  lock.put(kLockRecord, std::string(1, kHeld));
+  return true;
 }
 
 // The clock starts again at 0 at midnight.
@@ -33,18 +58,17 @@ bool LockBusy(pc::Machine& m, const std::string& lockFile) {
 
 bool AcquireLock(pc::Machine& m, const std::string& lockFile, int waitSeconds) {
   const double start = m.clock.secondsSinceMidnight();
-  bool busy = LockBusy(m, lockFile);
-  while (busy && SecondsSince(m, start) <= waitSeconds) {
+  while (!TryClaim(m, lockFile)) {
+    if (SecondsSince(m, start) > waitSeconds) return false;
     m.clock.delay(kPollPause);
-    busy = LockBusy(m, lockFile);
   }
-  if (busy) return false;
-  WriteLock(m, lockFile, kHeld);
   return true;
 }
 
 void ReleaseLock(pc::Machine& m, const std::string& lockFile) {
-  WriteLock(m, lockFile, kReleased);
+  // No guard is needed: a run that looked before this write saw "1" and
+  // looks again later.
+  OpenLock(m, lockFile).put(kLockRecord, std::string(1, kReleased));
 }
 
 void HeldLock::release() {

@@ -385,6 +385,32 @@ TEST_F(DosTest, ShareModesExcludeOtherOpensAsDosWould) {
   EXPECT_TRUE(third.open("USERS", Access::ReadWrite, Share::Shared, e));
 }
 
+TEST_F(DosTest, RangeLocksExcludeOtherOpensLockingTheSameBytes) {
+  c.write("USERS.LOK", "1");
+  Dos other(options());
+  int e = 0;
+  auto mine = dos.open("USERS.LOK", Access::ReadWrite, Share::Shared, e);
+  auto again = dos.open("USERS.LOK", Access::ReadWrite, Share::Shared, e);  // same program
+  auto theirs = other.open("USERS.LOK", Access::ReadWrite, Share::Shared, e);
+  auto reader = other.open("USERS.LOK", Access::Read, Share::Shared, e);
+  ASSERT_TRUE(mine && again && theirs && reader);
+  EXPECT_EQ(mine->lockRange(0, 1), 0);
+  EXPECT_EQ(mine->lockRange(0, 1), 0);  // its own lock again
+  EXPECT_EQ(theirs->lockRange(0, 4), doserr::LockViolation);
+  EXPECT_EQ(again->lockRange(0, 1), doserr::LockViolation);
+  EXPECT_EQ(theirs->lockRange(1, 4), 0);  // the bytes after it are free
+  EXPECT_EQ(reader->lockRange(9, 1), doserr::AccessDenied);
+  // A range lock keeps no one from reading or writing: share modes do that.
+  std::size_t n = 0;
+  EXPECT_EQ(theirs->writeAt(0, "0", 1, n), 0);
+  EXPECT_EQ(mine->unlockRange(0, 1), 0);
+  EXPECT_EQ(again->lockRange(0, 1), 0);
+  // Closing the file lets its locks go, as when its program ends.
+  again.reset();
+  EXPECT_EQ(theirs->lockRange(0, 1), 0);
+  EXPECT_EQ(c.read("USERS.LOK"), "0");
+}
+
 TEST_F(DosTest, CreateOverAFileHeldByAnotherProgramLeavesItWhole) {
   c.write("DIR.IND", "records");
   Dos other(options());

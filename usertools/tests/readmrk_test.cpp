@@ -58,23 +58,24 @@ TEST(Readmrk, RefusesAFileOfAnotherVersion) {
   EXPECT_EQ(s.m().speaker.beeps(), 1);
 }
 
-TEST(Readmrk, AMissingFileIsCreatedEmptyAndFailsTheVersionTest) {
+TEST(Readmrk, AMissingUsersIsTheStandardStopAndIsNeverCreated) {
   testkit::Board board;
   testkit::Session s(board, "0{Enter}");
   EXPECT_EQ(s.run(run_readmrk), 0);
-  EXPECT_TRUE(board.exists("USERS"));
-  EXPECT_EQ(board.read("USERS"), "");
-  EXPECT_EQ(testkit::rowText(s.m(), 13), "This isn't a version 5.12 USERS file!");
+  EXPECT_FALSE(board.exists("USERS"));
+  EXPECT_EQ(testkit::rowText(s.m(), 12), "File USERS couldn't be found!  READMRK terminated.");
+  EXPECT_EQ(testkit::rowText(s.m(), 13), "");  // no value was asked for
+  EXPECT_EQ(testkit::attrAt(s.m(), 12, 1), 0x13);
 }
 
-TEST(Readmrk, AUsersHeldByANodeIsRefusedWithCode0) {
+TEST(Readmrk, AUsersHeldByANodeIsRefusedWithStatus1) {
   testkit::Board board;
   const std::string before = userBytes("SYSOP", 512, 'a');
   board.write("USERS", before);
   pc::Machine node(board.options());
   pc::RecordFile held(node.dos, "USERS", 512, pc::Share::Shared);
   testkit::Session s(board, "9{Enter}");
-  EXPECT_EQ(s.run(run_readmrk), 0);
+  EXPECT_EQ(s.run(run_readmrk), 1);
   EXPECT_EQ(board.read("USERS"), before);
   EXPECT_EQ(testkit::rowText(s.m(), 12), "New HMP (0-9,999,999) 9");
   EXPECT_EQ(testkit::rowText(s.m(), 13).rfind("Cannot open USERS", 0), 0u)

@@ -309,7 +309,7 @@ TEST_F(Rostdump, AFailedWriteKeepsTheOldReport) {
   board.config(config);
   session = std::make_unique<testkit::Session>(board);
   m().dos.failWriteAfter(1);
-  EXPECT_EQ(session->run(run_rostdump, {"R"}), 0);
+  EXPECT_EQ(session->run(run_rostdump, {"R"}), 1);
   EXPECT_EQ(Row(24).substr(0, 8), "Cannot w");  // below the names
   EXPECT_EQ(board.read("R"), "old");
 }

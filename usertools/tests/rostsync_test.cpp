@@ -1,7 +1,9 @@
 #include "usertools/rostsync.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
 #include <map>
 #include <memory>
 
@@ -244,26 +246,179 @@ TEST_F(Rostsync, MissingFilesAreTheStandardStop) {
 }
 
 TEST_F(Rostsync, NobodyOnLineEndsSilently) {
-  for (int callerRecNo : {0, 3, -1}) {
-    board.write("SRC/TAVRIN.SYS", SysInfo(callerRecNo));
+  board.write("SRC/TAVRIN.SYS", SysInfo(0));
+  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(testkit::screenText(m()), std::string(25, '\n'));
+  EXPECT_FALSE(board.exists("TGT/DATA/USERS"));
+}
+
+TEST_F(Rostsync, ACallerMissingFromTheSourceStops) {
+  const std::string sourceUsers = UserBytes("SYSOP", 1) + caller;
+  const struct {
+    std::string sys, users, message;
+  } cases[] = {
+      {SysInfo(3), sourceUsers,
+       "C:\\SRC\\TAVRIN.SYS names caller record 3, which C:\\SRC\\DATA\\USERS doesn't have."},
+      {SysInfo(-1), sourceUsers,
+       "C:\\SRC\\TAVRIN.SYS names caller record -1, which C:\\SRC\\DATA\\USERS doesn't have."},
+      // A torn last record is no caller to copy.
+      {SysInfo(2), sourceUsers.substr(0, 900),
+       "C:\\SRC\\TAVRIN.SYS names caller record 2, which C:\\SRC\\DATA\\USERS doesn't have."},
+      // Its zero padding would read as caller 2.
+      {SysInfo(2).substr(0, 24), sourceUsers,
+       "C:\\SRC\\TAVRIN.SYS is shorter than its 128-byte system record."},
+  };
+  for (const auto& c : cases) {
+    board.write("SRC/TAVRIN.SYS", c.sys);
+    board.write("SRC/DATA/USERS", c.users);
     EXPECT_EQ(Run(), 0);
-    EXPECT_EQ(testkit::screenText(m()), std::string(25, '\n'));
+    EXPECT_EQ(StopText(), c.message + "  ROSTSYNC terminated.");
     EXPECT_FALSE(board.exists("TGT/DATA/USERS"));
   }
 }
 
-TEST_F(Rostsync, AnIndexEntryForARecordThatIsNotThereStops) {
-  for (int number : {0, 3}) {
-    const std::string users = UserBytes("ADAM", 9) + UserBytes("ZED", 10);
-    board.write("TGT/DATA/USERS", users);
-    board.write("TGT/DATA/USERS.IND", IndexBytes({{"ADAM", 1}, {"ANNA BELL", number}}));
+TEST_F(Rostsync, AStaleIndexEntryStopsAndChangesNothing) {
+  // ADAM is record 1 and BOB SMITH record 2 (cut short in one case).
+  const std::string users = UserBytes("ADAM", 9) + UserBytes("BOB SMITH", 10);
+  const std::string index = "C:\\TGT\\DATA\\USERS.IND", newIndex = "C:\\TGT\\DATA\\NEWUSERS.IND";
+  const struct {
+    std::string users;
+    std::vector<std::pair<std::string, int>> sorted, added;
+    std::string message;
+  } cases[] = {
+      {users, {{"ADAM", 1}, {"ANNA BELL", 0}}, {},
+       index + " gives record 0 for ANNA BELL, which C:\\TGT\\DATA\\USERS doesn't have."},
+      {users, {{"ADAM", 1}, {"ANNA BELL", 3}}, {},
+       index + " gives record 3 for ANNA BELL, which C:\\TGT\\DATA\\USERS doesn't have."},
+      {users.substr(0, 700), {{"ADAM", 1}, {"ANNA BELL", 2}}, {},
+       index + " gives record 2 for ANNA BELL, which C:\\TGT\\DATA\\USERS doesn't have."},
+      {users, {{"ADAM", 1}, {"ANNA BELL", 2}, {"BOB SMITH", 2}}, {},
+       index + " gives record 2 for ANNA BELL, where C:\\TGT\\DATA\\USERS holds BOB SMITH."},
+      {users, {{"ADAM", 1}, {"BOB SMITH", 2}}, {{"ZED", 2}, {"ANNA BELL", 1}},
+       newIndex + " gives record 1 for ANNA BELL, where C:\\TGT\\DATA\\USERS holds ADAM."},
+      {users, {{"ADAM", 1}, {"BOB SMITH", 2}}, {{"ANNA BELL", 5}},
+       newIndex + " gives record 5 for ANNA BELL, which C:\\TGT\\DATA\\USERS doesn't have."},
+  };
+  for (const auto& c : cases) {
+    board.write("TGT/DATA/USERS", c.users);
+    board.write("TGT/DATA/USERS.IND", IndexBytes(c.sorted));
+    if (board.exists("TGT/DATA/NEWUSERS.IND")) board.remove("TGT/DATA/NEWUSERS.IND");
+    if (!c.added.empty()) board.write("TGT/DATA/NEWUSERS.IND", IndexBytes(c.added));
     EXPECT_EQ(Run(), 0);
-    EXPECT_EQ(StopText(), "C:\\TGT\\DATA\\USERS.IND gives record " + std::to_string(number) +
-                              " for ANNA BELL, which C:\\TGT\\DATA\\USERS doesn't have.  "
-                              "ROSTSYNC terminated.");
-    EXPECT_EQ(board.read("TGT/DATA/USERS"), users);
-    EXPECT_FALSE(board.exists("TGT/DATA/NEWUSERS.IND"));
+    EXPECT_EQ(StopText(), c.message + "  ROSTSYNC terminated.");
+    EXPECT_EQ(board.read("TGT/DATA/USERS"), c.users);
+    if (!c.added.empty()) {
+      EXPECT_EQ(board.read("TGT/DATA/NEWUSERS.IND"), IndexBytes(c.added));
+    }
+    EXPECT_EQ(board.exists("TGT/DATA/NEWUSERS.IND"), !c.added.empty());
   }
+}
+
+TEST_F(Rostsync, AnIndexEndingInsideAnEntryStops) {
+  const std::string users = WriteTargetUsers({"ADAM", "ANNA BELL"});
+  const std::string whole = IndexBytes({{"ADAM", 1}, {"ANNA BELL", 2}});
+  const struct {
+    std::string sorted, added, message;
+  } cases[] = {
+      // The partial entry would hide ANNA BELL, who would be added again.
+      {whole.substr(0, 60), "",
+       "C:\\TGT\\DATA\\USERS.IND ends inside an entry: its length, 60 bytes, is no whole number "
+       "of 33-byte entries."},
+      {IndexBytes({{"ADAM", 1}}), IndexBytes({{"ANNA BELL", 2}}) + "x",
+       "C:\\TGT\\DATA\\NEWUSERS.IND ends inside an entry: its length, 34 bytes, is no whole "
+       "number of 33-byte entries."},
+  };
+  for (const auto& c : cases) {
+    board.write("TGT/DATA/USERS.IND", c.sorted);
+    board.write("TGT/DATA/NEWUSERS.IND", c.added);
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(StopText(), c.message + "  ROSTSYNC terminated.");
+    EXPECT_EQ(board.read("TGT/DATA/USERS"), users);
+    EXPECT_EQ(board.read("TGT/DATA/NEWUSERS.IND"), c.added);
+  }
+}
+
+TEST_F(Rostsync, AnIndexThatCannotBeReadIsNeverTakenForAMissingOne) {
+  const std::string users = WriteTargetUsers({"ADAM", "ANNA BELL"});
+  const std::string sorted = board.read("TGT/DATA/USERS.IND");
+  for (const std::string name : {"USERS.IND", "NEWUSERS.IND"}) {
+    SCOPED_TRACE(name);
+    const std::string file = "TGT/DATA/" + name, dosName = "C:\\TGT\\DATA\\" + name;
+    const std::string stop = "Cannot open " + dosName + ": access was denied.  ROSTSYNC terminated.";
+    // A USERS.IND that does not name the caller sends the search on to NEWUSERS.IND.
+    if (name == "NEWUSERS.IND") board.write("TGT/DATA/USERS.IND", IndexBytes({{"ADAM", 1}}));
+    board.write(file, IndexBytes({{"ANNA BELL", 2}}));
+    {
+      pc::Machine node(board.options());
+      int e = 0;
+      const auto held = node.dos.open(dosName, pc::Access::Read, pc::Share::Exclusive, e);
+      ASSERT_TRUE(held);
+      EXPECT_EQ(Run(), 1);
+      EXPECT_EQ(StopText(), stop);
+    }
+    board.remove(file);
+    board.mkdir(file);
+    EXPECT_EQ(Run(), 1);
+    EXPECT_EQ(StopText(), stop);
+    EXPECT_EQ(board.read("TGT/DATA/USERS"), users);
+    std::filesystem::remove(board.path(file));
+    board.write("TGT/DATA/USERS.IND", sorted);
+  }
+  EXPECT_FALSE(board.exists("TGT/DATA/NEWUSERS.IND"));
+}
+
+TEST_F(Rostsync, ANewUserIsWrittenOnlyWithItsIndexEntry) {
+  const std::string users = WriteTargetUsers({"ADAM"});
+  const std::string added = IndexBytes({{"ZED", 1}});
+  const std::string stop =
+      "Cannot open C:\\TGT\\DATA\\NEWUSERS.IND: access was denied.  ROSTSYNC terminated.";
+  board.write("TGT/DATA/NEWUSERS.IND", added);
+  {
+    pc::Machine node(board.options());
+    int e = 0;
+    const auto held =
+        node.dos.open("C:\\TGT\\DATA\\NEWUSERS.IND", pc::Access::Read, pc::Share::DenyWrite, e);
+    ASSERT_TRUE(held);
+    EXPECT_EQ(Run(), 1);
+    EXPECT_EQ(StopText(), stop);
+    EXPECT_EQ(board.read("TGT/DATA/USERS"), users);
+  }
+  // A read-only index is found unwritable before USERS is touched.
+  ASSERT_EQ(::chmod(board.path("TGT/DATA/NEWUSERS.IND").c_str(), 0444), 0);
+  EXPECT_EQ(Run(), 1);
+  EXPECT_EQ(StopText(), stop);
+  EXPECT_EQ(board.read("TGT/DATA/USERS"), users);
+  ASSERT_EQ(::chmod(board.path("TGT/DATA/NEWUSERS.IND").c_str(), 0644), 0);
+
+  // The entry's write fails after the record's: the record is taken back.
+  session = std::make_unique<testkit::Session>(board);
+  m().dos.failWriteAfter(2);
+  EXPECT_EQ(session->run(run_rostsync, kBoards), 1);
+  EXPECT_EQ(StopText().substr(0, 38), "Cannot write C:\\TGT\\DATA\\NEWUSERS.IND:");
+  EXPECT_EQ(board.read("TGT/DATA/USERS"), users);
+  EXPECT_EQ(board.read("TGT/DATA/NEWUSERS.IND"), added);
+}
+
+TEST_F(Rostsync, ANewUserGoesAfterATornLastRecordAndKeepsItsBytes) {
+  // Record 3 is cut short at 300 bytes; the index still names it.
+  const std::string users = WriteTargetUsers({"ADAM", "BERT", "CARL"}).substr(0, 2 * 512 + 300);
+  board.write("TGT/DATA/USERS", users);
+  EXPECT_EQ(Run(), 0);
+  const std::string sections1to10 = std::string("\xFF\x03", 2) + std::string(30, '\0');
+  EXPECT_EQ(board.read("TGT/DATA/USERS"), users + std::string(212, '\0') +
+                                              NewUserFromCaller(10, sections1to10, sections1to10));
+  EXPECT_EQ(board.read("TGT/DATA/NEWUSERS.IND"), IndexBytes({{"ANNA BELL", 4}}));
+}
+
+TEST_F(Rostsync, ARecordNumberPast32767Stops) {
+  board.write("TGT/DATA/USERS", "");
+  std::filesystem::resize_file(board.path("TGT/DATA/USERS"), 32767 * 512);
+  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(StopText(),
+            "C:\\TGT\\DATA\\USERS already holds the most users an index can name.  "
+            "ROSTSYNC terminated.");
+  EXPECT_EQ(std::filesystem::file_size(board.path("TGT/DATA/USERS")), 32767u * 512);
+  EXPECT_FALSE(board.exists("TGT/DATA/NEWUSERS.IND"));
 }
 
 TEST_F(Rostsync, NewUserSettingsThatARecordCannotHoldStopAndReleaseTheLock) {
@@ -308,7 +463,7 @@ TEST_F(Rostsync, AFailedWriteUnderTheLockReleasesIt) {
   board.write("TGT/KORVEN.CFG", ConfigText(target, 120));
   session = std::make_unique<testkit::Session>(board);
   m().dos.failWriteAfter(2);  // the claim goes through, the new record does not
-  EXPECT_EQ(session->run(run_rostsync, kBoards), 0);
+  EXPECT_EQ(session->run(run_rostsync, kBoards), 1);
   EXPECT_EQ(StopText().substr(0, 30), "Cannot write C:\\TGT\\DATA\\USERS");
   EXPECT_EQ(board.read("TGT/LOCK/USERS.LOK"), "0");
   EXPECT_EQ(board.read("TGT/DATA/USERS"), users);
@@ -327,7 +482,7 @@ TEST_F(Rostsync, ALockHeldByAnotherNodeIsWaitedForAndNeverOverwritten) {
   target[69] = "1";
   const std::string users = WriteTargetUsers({"ADAM"});
   board.write("TGT/LOCK/USERS.LOK", "1");
-  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(Run(), 1);
   EXPECT_EQ(StopText(),
             "C:\\TGT\\LOCK\\USERS.LOK is still held after the lock wait (line 78) of 78 "
             "seconds.  ROSTSYNC terminated.");

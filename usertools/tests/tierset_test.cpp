@@ -85,7 +85,7 @@ TEST_F(Tierset, AUsersHeldByANodeIsAnOrderlyStop) {
   WriteUsers(before);
   pc::Machine node(board.options());
   pc::RecordFile held(node.dos, "C:\\DATA\\USERS", 512, pc::Share::Shared);
-  EXPECT_EQ(Run("5,6{Enter}"), 0);
+  EXPECT_EQ(Run("5,6{Enter}"), 1);
   EXPECT_EQ(UsersFile(), before);
   EXPECT_NE(Row(12).find("TIERSET terminated."), std::string::npos) << Row(12);
   EXPECT_EQ(Row(12).rfind("Cannot open C:\\DATA\\USERS", 0), 0u) << Row(12);
