@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
+
+#include "platform/files.h"
 
 #include "testkit/exec.h"
 #include "usertools/flagswep_selection.h"
@@ -155,3 +161,52 @@ TEST_F(Flagswep, RunsAsAnExecutableWithoutATerminal) {
 }
 
 }  // namespace
+
+namespace {
+
+// A host node, as a process of its own: sets the high message pointer of
+// each record but the first once, in a random order, spread over the time
+// the sweep's passes take.
+pid_t StartNode(const testkit::Board& board, int records, unsigned seed) {
+  std::vector<int> order;
+  for (int n = 2; n <= records; ++n) order.push_back(n);
+  std::shuffle(order.begin(), order.end(), std::mt19937(seed));
+  const pid_t pid = fork();
+  if (pid != 0) return pid;
+  pc::Machine node(board.options());
+  pc::RecordFile users(node.dos, "C:\\DATA\\USERS", 512, pc::Share::Shared);
+  ::usleep(10000);  // the sweep's program starting up
+  for (const int n : order) {
+    std::string record = users.get(n);
+    record.replace(79, 4, std::string{char(n), char(n >> 8), 1, 0});
+    users.put(n, record);
+    ::usleep(500);
+  }
+  _exit(0);
+}
+
+}  // namespace
+
+// Records that the sweep leaves as they were are never written back, so what
+// a node wrote into them meanwhile stays.
+TEST_F(Flagswep, ANodeWritingDuringTheSweepKeepsEveryChange) {
+  constexpr int kRecords = 40;
+  std::vector<User> users = {{"SYSOP", 255}};
+  for (int n = 2; n <= kRecords; ++n) users.push_back({"USER " + std::to_string(n), 10, {5}, {5}});
+  std::string expected = Users(users);
+  for (int n = 2; n <= kRecords; ++n)
+    expected.replace(std::size_t(n - 1) * 512 + 79, 4, std::string{char(n), char(n >> 8), 1, 0});
+  std::string passes;
+  for (int i = 0; i < 3000; ++i) passes += "c200\n";  // a section nobody has
+  for (unsigned round = 0; round < 4; ++round) {
+    WriteUsers(Users(users));
+    const pid_t node = StartNode(board, kRecords, round);
+    const auto r = testkit::runExecutable("flagswep", {}, board.dir(), passes + "q",
+                                          {{"KORVEN_DRIVE_C", board.dir()}});
+    int status = 0;
+    ::waitpid(node, &status, 0);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(UsersFile() == expected) << "round " << round;
+  }
+}

@@ -266,6 +266,39 @@ TEST_F(Rostdump, StopsAndSilentEnds) {
   EXPECT_EQ(board.read("USERS"), users);
 }
 
+TEST_F(Rostdump, NeverWritesTheReportOverTheDatabaseOrTheConfiguration) {
+  config[28] = "C:\\DATA\\";
+  board.mkdir("DATA");
+  const std::string users = Users({Sysop()});
+  const std::vector<std::string> kept = {"USERS",      "USERS.IND",      "NEWUSERS.IND",
+                                         "DATA/USERS", "DATA/USERS.IND", "DATA/NEWUSERS.IND"};
+  for (const std::string& file : kept) board.write(file, users);
+  const struct {
+    std::string reportName, named;
+  } cases[] = {
+      {"users.ind", "USERS.IND"},
+      {"C:\\NEWUSERS.IND", "NEWUSERS.IND"},
+      {".\\Korven.Cfg", "KORVEN.CFG"},
+      {"C:\\KORVEN.CFG", "KORVEN.CFG"},
+      {"data\\users", "C:\\DATA\\USERS"},
+      {"DATA\\..\\DATA\\USERS.IND", "C:\\DATA\\USERS.IND"},
+      {"c:\\data\\newusers.ind", "C:\\DATA\\NEWUSERS.IND"},
+  };
+  board.config(config);
+  const std::string configText = board.read("KORVEN.CFG");
+  for (const auto& c : cases) {
+    session = std::make_unique<testkit::Session>(board);
+    EXPECT_EQ(session->run(run_rostdump, {c.reportName}), 0);
+    std::string stop = testkit::cells(m(), 12, 1, 160);
+    stop.erase(stop.find_last_not_of(' ') + 1);
+    EXPECT_EQ(stop, "The report can't be written over " + c.named + " itself.  ROSTDUMP terminated.")
+        << c.reportName;
+    for (const std::string& file : kept) EXPECT_EQ(board.read(file), users) << file;
+    EXPECT_EQ(board.read("KORVEN.CFG"), configText);
+    EXPECT_EQ(m().speaker.beeps(), 1);
+  }
+}
+
 TEST_F(Rostdump, ARatingWithoutAValueStopsAndKeepsTheOldReport) {
   config[108] = "0.5";  // the upload kilobytes' exponent
   UserRecord odd = NewComer();

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <map>
+#include <random>
+#include <set>
 #include <memory>
 
 #include "membmgr/user_index.h"
@@ -530,3 +534,63 @@ TEST_F(Rostsync, RunsAsAnExecutableWithoutATerminal) {
 }
 
 }  // namespace
+
+namespace {
+
+// Starts each command as its own process after a random pause of up to
+// 3 ms, so that the runs overlap in every order, and gives their statuses.
+std::vector<int> RunTogether(const std::vector<std::vector<std::string>>& argLists,
+                             const std::string& cwd,
+                             const std::map<std::string, std::string>& env, std::mt19937& random) {
+  std::vector<pid_t> children;
+  for (const auto& args : argLists) {
+    const unsigned pause = std::uniform_int_distribution<unsigned>(0, 3000)(random);
+    const pid_t pid = fork();
+    if (pid == 0) {
+      ::usleep(pause);
+      _exit(testkit::runExecutable("rostsync", args, cwd, "", env).status);
+    }
+    children.push_back(pid);
+  }
+  std::vector<int> statuses;
+  for (const pid_t pid : children) {
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    statuses.push_back(WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+  }
+  return statuses;
+}
+
+}  // namespace
+
+// Two callers copied to one multinode board at once: each run takes the lock
+// in turn, so each gets a record of its own and an index entry naming it.
+TEST_F(Rostsync, TwoRunsRacingForTheLockTakeItInTurn) {
+  target[69] = "1";
+  target[78] = "30";
+  board.write("TGT/KORVEN.CFG", ConfigText(target, 120));
+  board.write("SRC2/KORVEN.CFG", ConfigText({{28, "C:\\SRC2\\"}}, 28));
+  board.write("SRC2/TAVRIN.SYS", SysInfo(1));
+  board.write("SRC2/USERS", UserBytes("BOB SMITH", 4));
+  std::mt19937 random(14);
+  for (int round = 0; round < 24; ++round) {
+    SCOPED_TRACE(round);
+    const std::string adam = WriteTargetUsers({"ADAM"});
+    board.remove("TGT/DATA/NEWUSERS.IND");
+    board.write("TGT/LOCK/USERS.LOK", "0");
+    // The real clock: a run waiting for the lock pauses between its looks.
+    const std::vector<int> statuses =
+        RunTogether({{"c:\\src", "c:\\tgt"}, {"c:\\src2", "c:\\tgt"}}, board.dir(),
+                    {{"KORVEN_DRIVE_C", board.dir()}, {"KORVEN_CLOCK", ""}}, random);
+    EXPECT_EQ(statuses, (std::vector<int>{0, 0}));
+
+    const std::string users = board.read("TGT/DATA/USERS");
+    ASSERT_EQ(users.size(), 3u * 512);
+    EXPECT_EQ(users.substr(0, 512), adam);
+    const std::string second = users.substr(512, 31), third = users.substr(1024, 31);
+    EXPECT_EQ(std::set<std::string>({second, third}),
+              std::set<std::string>({Name31("ANNA BELL"), Name31("BOB SMITH")}));
+    EXPECT_EQ(board.read("TGT/DATA/NEWUSERS.IND"), IndexBytes({{second, 2}, {third, 3}}));
+    EXPECT_EQ(board.read("TGT/LOCK/USERS.LOK"), "0");
+  }
+}
