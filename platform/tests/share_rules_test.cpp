@@ -6,10 +6,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sched.h>
+#include <sys/syscall.h>
+
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <optional>
 
 #include "platform/dos.h"
+#include "platform/dos_file.h"
 #include "platform/files.h"
 #include "testkit/board.h"
 
@@ -240,6 +246,56 @@ TEST_F(ShareRulesTest, AHolderInAnotherProcessRefusesUntilItEndsOrIsKilled) {
   ASSERT_EQ(dos.replace("USERS.SRT", "USERS"), 0);
   Holder reader(options(), opening("USERS", Access::Read, Share::Shared));
   EXPECT_TRUE(reader.held());
+}
+
+// An open that had to wait while a replace held the file opens the new file,
+// not the old one that lost its name (what it wrote there would be lost).
+// Each program is a process of its own, so that none inherits another's locks.
+TEST_F(ShareRulesTest, AnOpenThatWaitedForAReplaceOpensTheNewFile) {
+  files();
+  int ready[2], go[2], seen[2];
+  ASSERT_EQ(::pipe(ready) | ::pipe(go) | ::pipe(seen), 0);
+  const pid_t replacer = ::fork();
+  if (replacer == 0) {
+    // A replace under way: it holds USERS, then renames the new file over it.
+    pc::NameGuard guard(board.dir());
+    char c = guard.claim(board.path("USERS")) == 0 ? 'y' : 'n';
+    if (::write(ready[1], &c, 1) != 1 || ::read(go[0], &c, 1) != 1) _exit(1);
+    _exit(::rename(board.path("USERS.SRT").c_str(), board.path("USERS").c_str()));
+  }
+  char c = 'n';
+  ASSERT_TRUE(::read(ready[0], &c, 1) == 1 && c == 'y');
+  const pid_t opener = ::fork();
+  if (opener == 0) {
+    Dos other(options());
+    int e = 0;
+    auto f = other.open("USERS", Access::ReadWrite, Share::Shared, e);
+    std::string text(16, '\0');
+    std::size_t got = 0;
+    if (f) f->read(text.data(), text.size(), got);
+    _exit(::write(seen[1], text.data(), got) == ssize_t(got) ? 0 : 1);
+  }
+  ::close(seen[1]);
+  // Until the opener waits for the presence lock: it opened the old USERS.
+  const std::string syscallFile = "/proc/" + std::to_string(opener) + "/syscall";
+  bool waiting = false, seeable = true;
+  while (!waiting && seeable && ::waitpid(opener, nullptr, WNOHANG) == 0) {
+    std::ifstream in(syscallFile);
+    long number = -1;
+    seeable = bool(in >> number);  // where /proc hides it, the order is left to chance
+    waiting = number == SYS_flock;
+    if (!waiting) ::sched_yield();
+  }
+  EXPECT_TRUE(waiting || !seeable) << "the open did not wait for the replace";
+  int status = -1;
+  EXPECT_EQ(::write(go[1], "x", 1), 1);
+  ::waitpid(replacer, &status, 0);
+  EXPECT_EQ(status, 0);
+  char text[16];
+  const ssize_t n = ::read(seen[0], text, sizeof text);
+  ::waitpid(opener, nullptr, 0);
+  for (int fd : {ready[0], ready[1], go[0], go[1], seen[0]}) ::close(fd);
+  EXPECT_EQ(std::string(text, std::size_t(std::max<ssize_t>(n, 0))), "sorted");
 }
 
 TEST_F(ShareRulesTest, StaleTemporariesGoAndLiveOnesStay) {
