@@ -55,11 +55,6 @@ void CopyOptionFlags(pc::RecordFile& users, int64_t number, const UserRecord& so
   users.put(number, user.Bytes());
 }
 
-// The first whole record slot after the file's last byte.
-int64_t AppendSlot(const pc::RecordFile& file) {
-  return (file.bytes() + file.recordLength() - 1) / file.recordLength() + 1;
-}
-
 // Gives a file back the length it had before this run added to it, unless
 // something was added after it meanwhile.
 void TakeBackAddition(pc::RecordFile& file, int64_t oldBytes, int64_t addedUpTo) {
@@ -70,7 +65,7 @@ void TakeBackAddition(pc::RecordFile& file, int64_t oldBytes, int64_t addedUpTo)
 void AppendNewUser(pc::Machine& m, const TargetSettings& t, pc::RecordFile& users,
                    const UserRecord& source) {
   if (const std::string fault = NewUserSettingsFault(t); !fault.empty()) StopSync(m, fault);
-  const int64_t number = AppendSlot(users);
+  const int64_t number = users.appendSlot();
   if (!pc::fitsInt16(double(number)))
     StopSync(m, t.RW_path + kUsersName + " already holds the most users an index can name.");
   const UserRecord user =
@@ -81,7 +76,7 @@ void AppendNewUser(pc::Machine& m, const TargetSettings& t, pc::RecordFile& user
   // no index names would be added again by every later run.
   pc::RecordFile newUsers(m.dos, t.RW_path + kNewUsersIndexName, UserIndexEntry::kLength,
                           pc::Share::Shared);
-  const int64_t entry = AppendSlot(newUsers);
+  const int64_t entry = newUsers.appendSlot();
   const int64_t usersBefore = users.bytes(), entriesBefore = newUsers.bytes();
   try {
     users.put(number, user.Bytes());

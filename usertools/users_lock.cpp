@@ -73,10 +73,12 @@ void ReleaseLock(pc::Machine& m, const std::string& lockFile) {
 
 void HeldLock::release() {
   if (!held_) return;
-  held_ = false;
   ReleaseLock(m_, file_);
+  held_ = false;
 }
 
+// A release whose write failed is tried once more on the way out: left at
+// "1", the lock would keep every node waiting.
 HeldLock::~HeldLock() {
   try {
     release();

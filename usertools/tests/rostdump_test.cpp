@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 
 #include "testkit/board.h"
 #include "testkit/exec.h"
+#include "testkit/fault_loop.h"
 #include "testkit/screen.h"
 
 namespace {
@@ -345,6 +348,67 @@ TEST_F(Rostdump, AFailedWriteKeepsTheOldReport) {
   EXPECT_EQ(session->run(run_rostdump, {"R"}), 1);
   EXPECT_EQ(Row(24).substr(0, 8), "Cannot w");  // below the names
   EXPECT_EQ(board.read("R"), "old");
+}
+
+TEST_F(Rostdump, AReportAnotherProgramHoldsIsKeptAndTheStopSaysSo) {
+  board.write("USERS", Users({Sysop(), NewComer()}));
+  board.write("R", "old");
+  board.config(config);
+  pc::Machine viewer(board.options());
+  int e = 0;
+  const auto held = viewer.dos.open("R", pc::Access::Read, pc::Share::Shared, e);
+  ASSERT_TRUE(held);
+  session = std::make_unique<testkit::Session>(board);
+  EXPECT_EQ(session->run(run_rostdump, {"R"}), 1);
+  EXPECT_EQ(testkit::cells(m(), 24, 1, 16), "Cannot replace R");
+  EXPECT_EQ(board.read("R"), "old");
+}
+
+// What a killed run left beside the report goes at the next run, unless a
+// live run holds it; a stopped run leaves nothing behind.
+TEST_F(Rostdump, LeavesNoTemporaryAndRemovesThoseAKilledRunLeft) {
+  board.write("USERS", Users({Sysop(), NewComer()}));
+  board.write("R", "old");
+  board.config(config);
+  pc::Machine other(board.options());
+  int e = 0;
+  const auto live = other.dos.createTemporary("R", e);
+  ASSERT_TRUE(live);
+  board.write("R.korven-killed01", "partial");
+  const auto files = [&] {
+    std::set<std::string> names;
+    for (const auto& f : std::filesystem::directory_iterator(board.dir()))
+      names.insert(f.path().filename().string());
+    return names;
+  };
+  const std::string liveName = std::filesystem::path(live->linuxPath()).filename().string();
+  const std::set<std::string> expected = {"KORVEN.CFG", "R", "USERS", liveName};
+
+  session = std::make_unique<testkit::Session>(board);
+  m().dos.failWriteAfter(1);
+  EXPECT_EQ(session->run(run_rostdump, {"R"}), 1);
+  EXPECT_EQ(files(), expected);
+  EXPECT_EQ(board.read("R"), "old");
+
+  board.write("R.korven-killed02", "partial");
+  EXPECT_EQ(Run({"R"}), 0);
+  EXPECT_EQ(files(), expected);
+  EXPECT_EQ(board.read("R"), Report({kSysopLine, kNewComerLine}));
+}
+
+TEST(RostdumpFaults, NoFailedFileOperationLosesTheOldReport) {
+  testkit::FaultLoop loop;
+  loop.setUp = [](const testkit::Board& b) {
+    auto lines = testkit::Board::standardConfig();
+    for (int line : {52, 53, 54, 55, 56, 57, 58, 59, 104, 105, 106, 107, 108, 109}) lines[line] = "1";
+    b.config(lines);
+    b.write("USERS", Users({Sysop(), NewComer()}));
+    b.write("REPORT.TXT", "old");
+  };
+  loop.program = run_rostdump;
+  loop.args = {"REPORT.TXT"};
+  loop.watched = {"REPORT.TXT", "USERS"};
+  testkit::ExpectFaultLoopHolds(loop);
 }
 
 TEST_F(Rostdump, RunsAsAnExecutableWithoutATerminal) {

@@ -2,18 +2,16 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <map>
-#include <random>
 #include <set>
 #include <memory>
 
 #include "membmgr/user_index.h"
 #include "testkit/board.h"
 #include "testkit/exec.h"
+#include "testkit/fault_loop.h"
 #include "testkit/screen.h"
 
 namespace {
@@ -535,34 +533,6 @@ TEST_F(Rostsync, RunsAsAnExecutableWithoutATerminal) {
 
 }  // namespace
 
-namespace {
-
-// Starts each command as its own process after a random pause of up to
-// 3 ms, so that the runs overlap in every order, and gives their statuses.
-std::vector<int> RunTogether(const std::vector<std::vector<std::string>>& argLists,
-                             const std::string& cwd,
-                             const std::map<std::string, std::string>& env, std::mt19937& random) {
-  std::vector<pid_t> children;
-  for (const auto& args : argLists) {
-    const unsigned pause = std::uniform_int_distribution<unsigned>(0, 3000)(random);
-    const pid_t pid = fork();
-    if (pid == 0) {
-      ::usleep(pause);
-      _exit(testkit::runExecutable("rostsync", args, cwd, "", env).status);
-    }
-    children.push_back(pid);
-  }
-  std::vector<int> statuses;
-  for (const pid_t pid : children) {
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    statuses.push_back(WIFEXITED(status) ? WEXITSTATUS(status) : -1);
-  }
-  return statuses;
-}
-
-}  // namespace
-
 // Two callers copied to one multinode board at once: each run takes the lock
 // in turn, so each gets a record of its own and an index entry naming it.
 TEST_F(Rostsync, TwoRunsRacingForTheLockTakeItInTurn) {
@@ -572,17 +542,19 @@ TEST_F(Rostsync, TwoRunsRacingForTheLockTakeItInTurn) {
   board.write("SRC2/KORVEN.CFG", ConfigText({{28, "C:\\SRC2\\"}}, 28));
   board.write("SRC2/TAVRIN.SYS", SysInfo(1));
   board.write("SRC2/USERS", UserBytes("BOB SMITH", 4));
-  std::mt19937 random(14);
-  for (int round = 0; round < 24; ++round) {
+  for (uint32_t round = 0; round < 24; ++round) {
     SCOPED_TRACE(round);
     const std::string adam = WriteTargetUsers({"ADAM"});
     board.remove("TGT/DATA/NEWUSERS.IND");
     board.write("TGT/LOCK/USERS.LOK", "0");
     // The real clock: a run waiting for the lock pauses between its looks.
-    const std::vector<int> statuses =
-        RunTogether({{"c:\\src", "c:\\tgt"}, {"c:\\src2", "c:\\tgt"}}, board.dir(),
-                    {{"KORVEN_DRIVE_C", board.dir()}, {"KORVEN_CLOCK", ""}}, random);
-    EXPECT_EQ(statuses, (std::vector<int>{0, 0}));
+    const std::map<std::string, std::string> env = {{"KORVEN_DRIVE_C", board.dir()},
+                                                    {"KORVEN_CLOCK", ""}};
+    const auto runs = testkit::runConcurrently(
+        {{"rostsync", {"c:\\src", "c:\\tgt"}, board.dir(), "", env},
+         {"rostsync", {"c:\\src2", "c:\\tgt"}, board.dir(), "", env}},
+        round, 3000);
+    for (const auto& r : runs) EXPECT_EQ(r.status, 0) << r.out;
 
     const std::string users = board.read("TGT/DATA/USERS");
     ASSERT_EQ(users.size(), 3u * 512);
@@ -594,3 +566,33 @@ TEST_F(Rostsync, TwoRunsRacingForTheLockTakeItInTurn) {
     EXPECT_EQ(board.read("TGT/LOCK/USERS.LOK"), "0");
   }
 }
+
+namespace {
+
+// A failed write, create or flush on either board's files, the lock's
+// included, leaves each target file old or new, names it, and ends with
+// status 1; the lock is never left held.
+TEST(RostsyncFaults, NoFailedFileOperationLeavesAHalfCopiedCaller) {
+  for (const bool known : {false, true}) {
+    SCOPED_TRACE(known ? "a known caller" : "a new user");
+    testkit::FaultLoop loop;
+    loop.setUp = [known](const testkit::Board& b) {
+      b.write("SRC/KORVEN.CFG", ConfigText({{28, "C:\\SRC\\"}}, 28));
+      b.write("SRC/TAVRIN.SYS", SysInfo(1));
+      b.write("SRC/USERS", UserBytes("ANNA BELL", 3));
+      b.write("TGT/KORVEN.CFG", ConfigText({{28, "C:\\TGT\\"}, {35, "10"}, {69, "1"}, {78, "5"},
+                                            {120, "C:\\TGT\\"}},
+                                           120));
+      b.write("TGT/USERS", UserBytes("ADAM", 9) + UserBytes("ANNA BELL", 10));
+      b.write("TGT/USERS.IND", IndexBytes({{"ADAM", 1}, {known ? "ANNA BELL" : "ANNA", 2}}));
+      b.write("TGT/NEWUSERS.IND", IndexBytes({{"ZED", 2}}));
+      b.write("TGT/USERS.LOK", "0");
+    };
+    loop.program = run_rostsync;
+    loop.args = kBoards;
+    loop.watched = {"TGT/USERS", "TGT/NEWUSERS.IND", "TGT/USERS.LOK"};
+    testkit::ExpectFaultLoopHolds(loop);
+  }
+}
+
+}  // namespace

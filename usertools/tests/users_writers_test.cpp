@@ -99,6 +99,19 @@ struct Tool {
   std::unique_ptr<testkit::Session> session;
 };
 
+TEST(UsersWriters, ATornLastRecordIsChangedOnlyAsFarAsTheFileReaches) {
+  for (const Writer& w : Writers()) {
+    SCOPED_TRACE(w.program);
+    Tool tool(w);
+    tool.board.write(tool.UsersPath(), Users(kBefore).substr(0, kTornLength));
+    EXPECT_EQ(tool.Run(w.keys), 0);
+    // The record is read zero-padded and changed like any other.
+    const std::string after = tool.Users();
+    EXPECT_EQ(after.size(), kTornLength);
+    EXPECT_TRUE(after == w.after.substr(0, kTornLength));
+  }
+}
+
 TEST(UsersWriters, ARecordTheRunLeavesAsItWasIsNeverWritten) {
   for (const Writer& w : Writers()) {
     if (w.quietKeys.empty()) continue;  // every record TIERSET takes changes
