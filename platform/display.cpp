@@ -4,6 +4,7 @@
 
 #include "platform/bios.h"
 #include "platform/terminal_session.h"
+#include "platform/text_wrap.h"
 
 namespace pc {
 namespace {
@@ -32,8 +33,13 @@ Terminal openTerminalOn(int inFd, int outFd, Memory& mem, Bios& bios, std::strin
   std::optional<TermCaps> caps = loadTermCaps(outFd, error);
   if (!caps) return {};
   if (caps->cols < TermCaps::kCols || caps->rows < TermCaps::kRows) {
-    error = "The terminal is " + std::to_string(caps->cols) + " x " + std::to_string(caps->rows) +
-            "; these programs need at least 80 columns and 25 rows.";
+    const std::string text =
+        "The terminal is " + std::to_string(caps->cols) + " x " + std::to_string(caps->rows) +
+        "; these programs need at least 80 columns and 25 rows. Make the window at least "
+        "80 x 25, or run the program without a terminal by piping its output (for example "
+        "through cat).";
+    error = wrapAtWords(text, caps->cols);
+    error.pop_back();  // the caller ends the last line
     return {};
   }
   if (bios.mono()) useMonochrome(*caps);

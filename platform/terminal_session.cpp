@@ -1,5 +1,6 @@
 #include "platform/terminal_session.h"
 
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -75,8 +76,24 @@ void TerminalSession::refresh(bool force) {
   const auto now = Clock::now();
   if (!force && now - lastDraw_ < kDrawInterval) return;
   lastDraw_ = now;
-  if (RawMode::takeResized()) presenter_.repaint();
+  if (RawMode::takeResized()) resized();
+  if (tooSmall_) return;
   write(presenter_.draw(snapshot(), blinkOff(now)));
+}
+
+// A window too small for the screen shows one line until it is big enough;
+// then everything is drawn anew, since the terminal cut and moved what it had.
+void TerminalSession::resized() {
+  presenter_.repaint();
+  winsize ws{};
+  if (ioctl(outFd_, TIOCGWINSZ, &ws) != 0 || ws.ws_row == 0 || ws.ws_col == 0) return;
+  caps_.rows = ws.ws_row;
+  caps_.cols = ws.ws_col;
+  tooSmall_ = caps_.rows < TermCaps::kRows || caps_.cols < TermCaps::kCols;
+  if (!tooSmall_) return;
+  std::string notice = "Make the window at least 80 x 25 to see the screen.";
+  notice.resize(std::min<std::size_t>(notice.size(), std::size_t(caps_.cols)));
+  write(caps_.reset + caps_.clear + notice);
 }
 
 void TerminalSession::bell() {

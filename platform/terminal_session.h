@@ -37,6 +37,7 @@ class TerminalSession {
  private:
   using Clock = std::chrono::steady_clock;
   Frame snapshot() const;
+  void resized();
   bool blinkOff(Clock::time_point now) const;
   void write(std::string_view bytes);
 
@@ -50,6 +51,7 @@ class TerminalSession {
   Clock::time_point epoch_ = Clock::now();
   Clock::time_point lastDraw_{};
   bool started_ = false, suspended_ = false, finished_ = false, broken_ = false;
+  bool tooSmall_ = false;  // the window is smaller than the screen
 };
 
 // The key source of a session: keys read from its terminal with the

@@ -38,4 +38,8 @@ ExecResult runExecutable(const std::string& name, const std::vector<std::string>
 std::vector<ExecResult> runConcurrently(const std::vector<ExecRun>& runs, uint32_t seed,
                                         int maxOffsetMicros = 20000);
 
+// Runs an outside tool (found on PATH) and waits: its exit status (-1 when
+// it did not exit), its standard output in out when given.
+int runTool(const std::vector<std::string>& argv, std::string* out = nullptr);
+
 }  // namespace testkit

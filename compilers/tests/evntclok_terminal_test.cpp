@@ -15,31 +15,7 @@
 
 namespace {
 
-int runTool(const std::vector<std::string>& argv, std::string* out = nullptr) {
-  int fds[2];
-  if (pipe(fds) != 0) return -1;
-  const pid_t pid = fork();
-  if (pid == 0) {
-    dup2(fds[1], 1);
-    close(fds[0]);
-    close(fds[1]);
-    std::vector<char*> a;
-    for (const auto& s : argv) a.push_back(const_cast<char*>(s.c_str()));
-    a.push_back(nullptr);
-    execvp(a[0], a.data());
-    _exit(127);
-  }
-  close(fds[1]);
-  char buf[4096];
-  ssize_t n;
-  std::string text;
-  while ((n = read(fds[0], buf, sizeof buf)) > 0) text.append(buf, std::size_t(n));
-  close(fds[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  if (out) *out = text;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using testkit::runTool;
 
 TEST(EvntclokTerminal, TheUsageLineIsDrawnInPlace) {
   if (runTool({"tmux", "-V"}) != 0) GTEST_SKIP() << "tmux is not installed";

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <mutex>
+#include <sstream>
 #include <thread>
 
 #include "platform/bios.h"
@@ -411,15 +412,25 @@ TEST_F(DisplayTerminal, CursorStyleFollowsTheShapeAndIsResetAtTheEnd) {
 TEST_F(DisplayTerminal, RefusesATerminalSmallerThan80By25) {
   const struct {
     int cols, rows;
-  } sizes[] = {{70, 20}, {79, 25}, {80, 24}};
+  } sizes[] = {{70, 20}, {79, 25}, {80, 24}, {30, 40}};
   for (auto [cols, rows] : sizes) {
     Pty pty(cols, rows);
     ASSERT_TRUE(pty.ok);
     std::string error;
     Terminal t = openTerminalOn(pty.slave, pty.slave, mem, bios, error);
     EXPECT_FALSE(t.display || t.keys);
-    EXPECT_EQ(error, "The terminal is " + std::to_string(cols) + " x " + std::to_string(rows) +
-                         "; these programs need at least 80 columns and 25 rows.");
+    // Plain lines broken at blanks within the terminal's width, saying how to go on.
+    std::string joined;
+    std::istringstream lines(error);
+    for (std::string line; std::getline(lines, line);) {
+      EXPECT_LE(int(line.size()), cols) << error;
+      joined += (joined.empty() ? "" : " ") + line;
+    }
+    EXPECT_EQ(joined, "The terminal is " + std::to_string(cols) + " x " + std::to_string(rows) +
+                          "; these programs need at least 80 columns and 25 rows. Make the window "
+                          "at least 80 x 25, or run the program without a terminal by piping its "
+                          "output (for example through cat).");
+    EXPECT_EQ(error.find("\x1b"), std::string::npos);
     EXPECT_FALSE(isRaw(pty.modes()));
     EXPECT_EQ(pty.output(), "");
   }
