@@ -10,6 +10,10 @@ namespace {
 
 TEST(RunConcurrently, EveryRunGetsItsOwnInputAndResult) {
   testkit::Board first, waiting, second;
+  std::string user(512, '\0');  // READMRK asks for its pointer only with a USERS of version 512
+  user[445] = '\0';
+  user[446] = '\2';
+  waiting.write("USERS", user);
   const std::vector<testkit::ExecRun> runs = {
       {"evntclok", {"12-25-92", "23:30"}, first.dir(), "", {}},
       // Waits for a key: it ends only when its own input does, which no
