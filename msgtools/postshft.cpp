@@ -10,7 +10,8 @@ namespace korven::postshft {
 namespace {
 
 constexpr int kTextFg = 14, kTextBg = 15, kDataDir = 28, kMaxMessages = 39;
-constexpr std::string_view kUsersName = "USERS";
+constexpr int kClosingRow = 22, kLastRow = 24;
+constexpr int kFileFault = 1;
 
 // Line 39 sizes the tables as soon as it is read; a count that no table can
 // have ends the start-up there.
@@ -31,6 +32,43 @@ void Refuse(Job& job, const std::string& message) {
   job.m.con.printLine(message);
   job.m.exit(0);
 }
+
+// Once the passes have begun, a failed file operation is reported in the
+// closing line's place, below their lines.
+[[noreturn]] void FileFaultStop(Job& job, const pc::FileFault& fault) {
+  const std::string message = fault.message() + "  " + std::string(kProgram) + " terminated.";
+  if (!job.passesBegun) OrderlyStop(job.m, message, kFileFault);
+  job.m.con.beep();
+  PrintLine& out = job.screen.Output();
+  out.column = 1;
+  out.row = kClosingRow;
+  job.screen.Line(message);
+  job.m.con.locate(kLastRow, 1);
+  job.m.exit(kFileFault);
+}
+
+void Close(Job& job) {
+  Screen& screen = job.screen;
+  screen.Output().column = 1;
+  screen.Output().row = kClosingRow;
+  screen.Line("POSTSHFT Completed.");
+  job.m.con.locate(kLastRow, 1);
+}
+
+void ReportFinishedRun(Job& job) {
+  Screen& screen = job.screen;
+  screen.Output().row = 3;
+  screen.Output().column = 1;
+  screen.Line("An earlier POSTSHFT was stopped while it put its renumbering in place.");
+  screen.Line("That renumbering is now complete.  Run POSTSHFT again to renumber anew.");
+  Close(job);
+}
+
+// The new files of a run that stops before its journal is complete go with it.
+struct NewFilesGuard {
+  Job& job;
+  ~NewFilesGuard() { DropNewFiles(job); }
+};
 
 }  // namespace
 
@@ -54,8 +92,9 @@ void TestVersions(Job& job) {
 int run_postshft(pc::Machine& m, const std::vector<std::string>& /*args*/) {
   using namespace korven;
   using namespace korven::postshft;
+  Job job(m);
+  NewFilesGuard guard{job};
   try {
-    Job job(m);
     RunStartup(m, StartupRowFor(kProgram),
                [&job](int number, Config& cfg) { OnConfigLine(job, number, cfg); });
     const std::string program(kProgram);
@@ -63,23 +102,28 @@ int run_postshft(pc::Machine& m, const std::vector<std::string>& /*args*/) {
     RequireFile(m, job.File(kMessagesTxtName), program);
     RequireFile(m, job.File(kUsersName), program);
 
+    // Every file is held before anything is written, so a refused open
+    // leaves the base as it was; the files close as the stack unwinds.
     TestVersions(job);
+    HoldBase(job);
+    if (FinishInterruptedRun(job)) {
+      ReportFinishedRun(job);
+      return 0;
+    }
     ReadNumbers(job);
     job.tables.Renumber(AskStart(job));
+    job.passesBegun = true;
     RenumberHeaders(job);
     RenumberUserPointers(job);
     RenumberSysopPointer(job);
+    Commit(job);
 
     Screen& screen = job.screen;
     screen.Output().column = 1;
     for (int i = 0; i < 3; ++i) screen.Line("");
-    screen.Output().row = 22;
-    screen.Line("POSTSHFT Completed.");
-    m.con.locate(24, 1);
+    Close(job);
   } catch (const pc::FileFault& fault) {
-    // Every file is opened before the first write, so a refused open
-    // leaves the base as it was; the files close as the stack unwinds.
-    FileFaultStop(m, fault, "POSTSHFT");
+    FileFaultStop(job, fault);
   }
   return 0;
 }

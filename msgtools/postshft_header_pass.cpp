@@ -1,4 +1,3 @@
-#include "lib/file_services.h"
 #include "lib/startup_rows.h"
 #include "msgtools/message_records.h"
 #include "msgtools/postshft.h"
@@ -17,12 +16,18 @@ void RenumberLinks(const NumberTables& tables, MessageHeader& header) {
       header.SetReplyEntry(j, tables.NewNumberOf(reply));
 }
 
-// Made anew only now, after the prompt, so that leaving there keeps the
-// host's index.
-pc::RecordFile& NewNumberIndex(Job& job) {
-  const std::string name = job.File(kMsgIndexIndName);
-  KillFile(job.m, name);
-  return job.index.emplace(job.m.dos, name, MsgNumberIndex::kLength, kUnshared);
+// The bytes after the last whole header, copied as they are: the new file
+// keeps the old one's length.
+void CopyTornTail(const Job& job, pc::RecordFile& from, pc::RecordFile& to, int64_t wholeRecords) {
+  const int64_t at = wholeRecords * from.recordLength();
+  const int64_t size = from.bytes();
+  if (size <= at) return;
+  std::string tail(std::size_t(size - at), '\0');
+  std::size_t got = 0, put = 0;
+  if (const int e = from.file().readAt(at, tail.data(), tail.size(), got); e || got != tail.size())
+    throw pc::FileFault{e ? e : pc::doserr::ReadFault, job.File(kMessagesIndName), "read"};
+  if (const int e = to.file().writeAt(at, tail.data(), tail.size(), put); e || put != tail.size())
+    throw pc::FileFault{e ? e : pc::doserr::DiskFull, job.File(kNewHeadersName), "write"};
 }
 
 }  // namespace
@@ -33,7 +38,11 @@ void RenumberHeaders(Job& job) {
   screen.Output().row = 12;
   screen.Line("Pass 2:  Old:         New:");
 
-  pc::RecordFile& index = NewNumberIndex(job);
+  // Made only now, after the prompt, so that leaving there leaves nothing.
+  pc::RecordFile& index =
+      job.newIndex.emplace(job.m.dos, job.File(kNewIndexName), MsgNumberIndex::kLength, kUnshared);
+  pc::RecordFile& newHeaders =
+      job.newHeaders.emplace(job.m.dos, job.File(kNewHeadersName), MessageHeader::kLength, kUnshared);
   pc::RecordFile& headers = *job.headers;
   const int n = tables.Count();
   for (int i = 1; i <= n; ++i) {
@@ -42,9 +51,10 @@ void RenumberHeaders(Job& job) {
     header.SetMsgNumber(tables.NewNumberOf(header.MsgNumber()));
     screen.Number7(12, 28, header.MsgNumber());
     RenumberLinks(tables, header);
-    headers.put(i, header.Bytes());
+    newHeaders.put(i, header.Bytes());
     index.put(i, MsgNumberIndex(header.MsgNumber()).Bytes());
   }
+  CopyTornTail(job, headers, newHeaders, n);
 
   screen.Output().row = 14;
   screen.Line("Pass 2 completed.");

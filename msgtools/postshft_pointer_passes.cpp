@@ -1,6 +1,7 @@
 #include "membmgr/user_record.h"
 #include "msgtools/message_records.h"
 #include "msgtools/postshft.h"
+#include "msgtools/whole_records.h"
 
 namespace korven::postshft {
 
@@ -9,15 +10,14 @@ void RenumberUserPointers(Job& job) {
   // The user lines scroll below the pass headings, which stay in view.
   screen.Output().top = screen.Output().row;
   pc::RecordFile& users = *job.users;
-  const int64_t count = users.count();
+  // A torn last record is no user: it is passed over.
+  const int64_t count = WholeRecords(users);
   for (int64_t u = 1; u <= count; ++u) {
-    UserRecord user(users.get(u));
+    const UserRecord user(users.get(u));
     const int32_t old = user.HMP();
-    if (old != 0) {
-      user.SetHMP(job.tables.NewNumberOf(old));
-      users.put(u, user.Bytes());
-    }
-    screen.Line(user.UserName() + "  Old: " + Field7(old) + "  New: " + Field7(user.HMP()));
+    const int32_t renumbered = old == 0 ? 0 : job.tables.NewNumberOf(old);
+    if (old != 0) job.changes.users.push_back({u, old, renumbered});
+    screen.Line(user.UserName() + "  Old: " + Field7(old) + "  New: " + Field7(renumbered));
   }
   for (int i = 0; i < 3; ++i) screen.Line("");
   screen.Line("Pass 3 Completed.");
@@ -28,19 +28,16 @@ void RenumberUserPointers(Job& job) {
 void RenumberSysopPointer(Job& job) {
   Screen& screen = job.screen;
   PrintLine& out = screen.Output();
-  MsgBaseHeader base(job.text->get(1));
-  const int32_t old = base.SysopHMP();
+  const int32_t old = MsgBaseHeader(job.text->get(1)).SysopHMP();
   // Both values go on the line just printed, wherever scrolling has put it.
   --out.row;
   out.column = 36;
   screen.BrightLine(Field7(old));
   --out.row;
-  if (old != 0) {
-    base.SetSysopHMP(job.tables.NewNumberOf(old));
-    job.text->put(1, base.Bytes());
-  }
+  const int32_t renumbered = old == 0 ? 0 : job.tables.NewNumberOf(old);
+  if (old != 0) job.changes.sysop = PointerChange{0, old, renumbered};
   out.column = 49;
-  screen.BrightLine(Field7(base.SysopHMP()));
+  screen.BrightLine(Field7(renumbered));
 }
 
 }  // namespace korven::postshft

@@ -1,8 +1,18 @@
 #include "lib/startup_rows.h"
 #include "msgtools/message_records.h"
 #include "msgtools/postshft.h"
+#include "msgtools/whole_records.h"
 
 namespace korven::postshft {
+
+void HoldBase(Job& job) {
+  job.headers.emplace(job.m.dos, job.File(kMessagesIndName), MessageHeader::kLength, kUnshared);
+  // The index need not be there; when it is, it is held like the others.
+  const std::string index = job.File(kMsgIndexIndName);
+  int error = 0;
+  job.index = job.m.dos.open(index, pc::Access::ReadWrite, kUnshared, error);
+  if (!job.index && error != pc::doserr::FileNotFound) throw pc::FileFault{error, index, "open"};
+}
 
 void ReadNumbers(Job& job) {
   Screen& screen = job.screen;
@@ -14,8 +24,8 @@ void ReadNumbers(Job& job) {
   screen.Line("");
   screen.Line("Beginning Message:         Ending Message Number:         Total:      ");
 
-  job.headers.emplace(job.m.dos, name, MessageHeader::kLength, kUnshared);
-  const int64_t n = job.headers->count();
+  // A torn last header is no message: it is passed over and copied as it is.
+  const int64_t n = WholeRecords(*job.headers);
   if (n > job.CfgMaxMessages)
     Stop(job, name + " holds " + std::to_string(n) + " messages, more than the " +
                   std::to_string(job.CfgMaxMessages) + " of KORVEN.CFG line 39.");

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "msgtools/postshft_journal.h"
 #include "msgtools/postshft_numbers.h"
 #include "testkit/board.h"
 #include "testkit/exec.h"
@@ -14,6 +16,8 @@ int run_postshft(pc::Machine&, const std::vector<std::string>&);
 namespace {
 
 using korven::postshft::NumberTables;
+using korven::postshft::PointerChange;
+using korven::postshft::PointerChanges;
 
 std::string Le16(int v) { return {char(v & 0xFF), char((v >> 8) & 0xFF)}; }
 std::string Le32(int32_t v) {
@@ -101,6 +105,24 @@ TEST(PostshftNumbers, FindOldNumberBisectsEveryTableSize) {
   }
 }
 
+TEST(PostshftJournal, OnlyAJournalWrittenToItsEndIsRead) {
+  const PointerChanges changes{{{1, 12, 102}, {4, 5, 100}, {32767, -7, 0}},
+                               PointerChange{0, 9, 101}};
+  const std::string bytes = korven::postshft::JournalBytes(changes);
+  EXPECT_EQ(korven::postshft::ParseJournal(bytes), changes);
+  const PointerChanges none;
+  EXPECT_EQ(korven::postshft::ParseJournal(korven::postshft::JournalBytes(none)), none);
+
+  std::string flipped = bytes;
+  flipped[30] ^= 1;
+  std::string count = bytes;
+  count[8] = 4;  // one change more than the file holds
+  for (const std::string& damaged :
+       {std::string(), bytes.substr(0, bytes.size() - 1), bytes.substr(0, 24), flipped, count,
+        bytes + "x", "X" + bytes.substr(1)})
+    EXPECT_EQ(korven::postshft::ParseJournal(damaged), std::nullopt) << damaged.size();
+}
+
 class Postshft : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -149,6 +171,22 @@ class Postshft : public ::testing::Test {
   int Run(const std::string& keys) {
     session = std::make_unique<testkit::Session>(board, keys);
     return session->run(run_postshft);
+  }
+  // The sample base renumbered from 100, as RenumbersEveryFileAndKeepsTheHostsBytes shows.
+  std::vector<std::string> SampleFrom100() {
+    WriteSampleBase();
+    EXPECT_EQ(Run("100{Enter}"), 0);
+    return Files();
+  }
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (const auto& [name, bytes] : board.files()) names.push_back(name);
+    return names;
+  }
+  std::string Screen() {
+    std::string text;
+    for (int r = 1; r <= 25; ++r) text += Row(r) + "\n";
+    return text;
   }
   pc::Machine& m() { return session->m(); }
   std::string Row(int row) { return testkit::rowText(m(), row); }
@@ -323,7 +361,7 @@ TEST_F(Postshft, AFileHeldByAnotherProgramStopsTheRunBeforeAnyChange) {
     int error = 0;
     auto held = other.m().dos.open("C:\\BBS\\" + name, pc::Access::Read, pc::Share::Shared, error);
     ASSERT_TRUE(held) << name;
-    EXPECT_EQ(Run("1{Enter}"), 0);
+    EXPECT_EQ(Run("1{Enter}"), 1);
     EXPECT_EQ(Files(), before) << name;
     EXPECT_EQ(Row(12), "Cannot open C:\\BBS\\" + name + ": access was denied.  POSTSHFT terminated.");
   }
@@ -340,29 +378,144 @@ TEST_F(Postshft, MissingFilesAreTheStandardStopButTheIndexNeedNotExist) {
   EXPECT_EQ(Row(12), "File C:\\BBS\\USERS couldn't be found!  POSTSHFT terminated.");
 }
 
-TEST_F(Postshft, UserLinesScrollBelowThePassHeadingsAndADiskFaultStopsTheRun) {
+TEST_F(Postshft, UserLinesScrollBelowThePassHeadings) {
   std::vector<User> users;
   for (int u = 1; u <= 12; ++u) users.push_back({"USER" + std::to_string(u), u % 2 ? 12 : 5});
   WriteBase(Headers(SampleMessages()), Users(users), MessagesTxt(9));
   session = std::make_unique<testkit::Session>(board, "100{Enter}");
-  // Pass 2 writes two records per message; the twelfth user's write fails.
-  m().dos.failWriteAfter(2 * 3 + 12);
+  // The screen as each user record is read: rows 16 to 24.
+  std::vector<std::vector<std::string>> seen;
+  m().dos.setIoHook([&] {
+    std::vector<std::string> rows;
+    for (int r = 16; r <= 24; ++r) rows.push_back(Row(r));
+    seen.push_back(rows);
+  });
   EXPECT_EQ(session->run(run_postshft), 0);
 
-  EXPECT_EQ(Row(12), "Cannot write C:\\BBS\\USERS: the disk is full.  POSTSHFT terminated.");
+  auto line = [](int u) {
+    return Name31("USER" + std::to_string(u)) + "  Old:      " +
+           (u % 2 ? "12  New:     102" : " 5  New:     100");
+  };
+  // Each line scrolls up once written on row 24, which is blank again:
+  // when the twelfth user is read, users 6 to 11 fill rows 18 to 23.
+  std::vector<std::string> expected = {"Pass 3: Updating the Users' HMP's.", ""};
+  for (int u = 6; u <= 11; ++u) expected.push_back(line(u));
+  expected.push_back("");
+  EXPECT_NE(std::find(seen.begin(), seen.end(), expected), seen.end());
+  // The headings above the window never move.
+  for (const auto& rows : seen)
+    if (rows[0] == expected[0]) {
+      EXPECT_EQ(rows[1], "");
+    }
   EXPECT_EQ(Row(16), "Pass 3: Updating the Users' HMP's.");
-  EXPECT_EQ(Row(17), "");
-  // Each line scrolls up once written on row 24, which is blank again.
-  for (int u = 6; u <= 11; ++u)
-    EXPECT_EQ(Row(12 + u), Name31("USER" + std::to_string(u)) + "  Old:      " +
-                               (u % 2 ? "12  New:     102" : " 5  New:     100"))
-        << u;
-  EXPECT_EQ(Row(24), "");
-  EXPECT_EQ(testkit::attrAt(m(), 23, 40), 0x17);
+  EXPECT_EQ(Row(18), "Pass 3 Completed.");
+  EXPECT_EQ(Row(22), "POSTSHFT Completed.");
 
   std::vector<User> after = users;
-  for (int u = 0; u < 11; ++u) after[std::size_t(u)].hmp = users[std::size_t(u)].hmp == 12 ? 102 : 100;
+  for (User& u : after) u.hmp = u.hmp == 12 ? 102 : 100;
   EXPECT_EQ(board.read("BBS/USERS"), Users(after));
+}
+
+TEST_F(Postshft, TornLastRecordsArePassedOverAndTheFilesKeepTheirLengths) {
+  // 83 bytes of a fourth header (the record count rounds them up to a
+  // record) and 300 bytes of a last user, its HMP among them.
+  const std::string tornHeader = Headers({{20, 12, 1, {5}}}).substr(0, 83);
+  std::vector<User> users = {{"SYSOP", 12}, {"TORN", 12}};
+  WriteBase(Headers({{5}, {9}, {12}}) + tornHeader, Users(users, 512, 300), MessagesTxt(0));
+  EXPECT_EQ(Run("1{Enter}"), 0);
+  EXPECT_EQ(Row(5), "Beginning Message:       5 Ending Message Number:      12 Total: 3");
+  EXPECT_EQ(board.read("BBS/MESSAGES.IND"), Headers({{1}, {2}, {3}}) + tornHeader);
+  EXPECT_EQ(board.read("BBS/MSGINDEX.IND"), Index({1, 2, 3}));
+  EXPECT_EQ(board.read("BBS/USERS"), Users({{"SYSOP", 3}, {"TORN", 12}}, 512, 300));
+  EXPECT_EQ(Row(19), "");  // no line for the torn user
+}
+
+TEST_F(Postshft, AFaultAtAnyStepLeavesTheOldBaseOrOneTheNextRunCompletes) {
+  const std::vector<std::string> renumbered = SampleFrom100();
+  const std::vector<std::string> names = Names();
+  bool sawOld = false, sawFinished = false;
+  for (int n = 1;; ++n) {
+    WriteSampleBase();
+    const auto before = Files();
+    session = std::make_unique<testkit::Session>(board, "100{Enter}");
+    m().dos.failAt(n);
+    const int code = session->run(run_postshft);
+    if (!m().dos.faultFired()) {
+      EXPECT_EQ(code, 0);
+      EXPECT_EQ(Files(), renumbered);
+      EXPECT_GT(n, 8);  // the creates, writes, flushes, replaces and the delete
+      break;
+    }
+    const std::string failed = m().dos.faultedName();
+    EXPECT_EQ(code, 1) << n << " " << failed;
+    EXPECT_NE(Screen().find(failed + ": "), std::string::npos) << n << "\n" << Screen();
+    EXPECT_NE(Screen().find("POSTSHFT terminated."), std::string::npos) << n;
+    if (Files() == before) {
+      // The old base: a run with the same answer renumbers it.
+      sawOld = true;
+      EXPECT_EQ(Run("100{Enter}"), 0) << n;
+      EXPECT_EQ(Row(3).substr(0, 6), "Pass 1") << n;
+    } else {
+      // Part-way: the next run finishes the job before anything else.
+      sawFinished = true;
+      EXPECT_EQ(Run(""), 0) << n << " " << failed;
+      EXPECT_EQ(Row(3), "An earlier POSTSHFT was stopped while it put its renumbering in place.");
+      EXPECT_EQ(Row(4), "That renumbering is now complete.  Run POSTSHFT again to renumber anew.");
+      EXPECT_EQ(Row(22), "POSTSHFT Completed.");
+    }
+    EXPECT_EQ(Files(), renumbered) << n << " " << failed;
+    EXPECT_EQ(Names(), names) << n << " " << failed;  // nothing left beside the base
+  }
+  EXPECT_TRUE(sawOld);
+  EXPECT_TRUE(sawFinished);
+}
+
+TEST_F(Postshft, LeftoversOfARunStoppedBeforeItsFirstReplacementAreDropped) {
+  const std::vector<std::string> renumbered = SampleFrom100();
+  const std::vector<std::string> names = Names();
+  const std::string journal = korven::postshft::JournalBytes({{{1, 12, 102}}, std::nullopt});
+  const struct {
+    std::string why, journal;
+  } cases[] = {
+      {"no journal", ""},
+      {"a journal cut short", journal.substr(0, journal.size() - 3)},
+      // Complete, but the new headers are still beside the old ones, so
+      // nothing of the base has changed.
+      {"a complete journal", journal},
+  };
+  for (const auto& c : cases) {
+    WriteSampleBase();
+    board.write("BBS/MESSAGES.SHF", "stale headers");
+    board.write("BBS/MSGINDEX.SHF", "stale index");
+    if (!c.journal.empty()) board.write("BBS/POSTSHFT.JNL", c.journal);
+    EXPECT_EQ(Run("100{Enter}"), 0) << c.why;
+    EXPECT_EQ(Row(3).substr(0, 6), "Pass 1") << c.why;
+    EXPECT_EQ(Files(), renumbered) << c.why;
+    EXPECT_EQ(Names(), names) << c.why;
+  }
+}
+
+TEST_F(Postshft, FinishingAJobWritesOnlyPointersThatStillHoldTheirOldNumber) {
+  // MESSAGES.IND is in place; MSGINDEX.IND is not yet; of the pointers one
+  // was written, one not, and one was changed by a live node meanwhile.
+  const std::vector<std::string> renumbered = SampleFrom100();
+  WriteSampleBase();
+  board.write("BBS/MESSAGES.IND", renumbered[0]);
+  board.write("BBS/MSGINDEX.SHF", renumbered[3]);
+  board.write("BBS/USERS", Users({{"SYSOP", 102}, {"ANNA BELL", 10}, {"CARL", 77}, {"DORA", 5},
+                                  {"EVE", 0}}, 512, 300));
+  board.write("BBS/POSTSHFT.JNL",
+              korven::postshft::JournalBytes(
+                  {{{1, 12, 102}, {2, 10, 0}, {3, 99, 0}, {4, 5, 100}}, PointerChange{0, 9, 101}}));
+  EXPECT_EQ(Run(""), 0);
+  EXPECT_EQ(Row(4), "That renumbering is now complete.  Run POSTSHFT again to renumber anew.");
+  EXPECT_EQ(board.read("BBS/MESSAGES.IND"), renumbered[0]);
+  EXPECT_EQ(board.read("BBS/MSGINDEX.IND"), renumbered[3]);
+  EXPECT_EQ(board.read("BBS/MESSAGES.TXT"), renumbered[2]);
+  EXPECT_EQ(board.read("BBS/USERS"), Users({{"SYSOP", 102}, {"ANNA BELL", 0}, {"CARL", 77},
+                                            {"DORA", 100}, {"EVE", 0}}, 512, 300));
+  EXPECT_FALSE(board.exists("BBS/POSTSHFT.JNL"));
+  EXPECT_FALSE(board.exists("BBS/MSGINDEX.SHF"));
 }
 
 TEST_F(Postshft, RunsAsAnExecutableWithoutATerminal) {
