@@ -1,6 +1,8 @@
 #include "testkit/fault_loop.h"
 
+#include <algorithm>
 #include <optional>
+#include <sstream>
 
 #include "testkit/screen.h"
 
@@ -38,6 +40,8 @@ FaultLoopResult runFaultLoop(const FaultLoop& loop) {
     if (loop.setUp) loop.setUp(b);
     before = snapshot(b, loop.watched);
     Session s(b, loop.keys);
+    std::ostringstream out;
+    s.m().out = &out;
     s.run(loop.program, loop.args);
     after = snapshot(b, loop.watched);
     r.operations = s.m().dos.faultableOps();
@@ -50,6 +54,8 @@ FaultLoopResult runFaultLoop(const FaultLoop& loop) {
     Board b;
     if (loop.setUp) loop.setUp(b);
     Session s(b, loop.keys);
+    std::ostringstream out;
+    s.m().out = &out;
     s.m().dos.failAt(n);
     const int status = s.run(loop.program, loop.args);
     if (!s.m().dos.faultFired()) {
@@ -59,20 +65,28 @@ FaultLoopResult runFaultLoop(const FaultLoop& loop) {
     std::vector<std::string> names = s.m().dos.faultedNames();
     std::string shown;
     for (const std::string& name : names) shown += (shown.empty() ? "" : " or ") + name;
-    if (status != loop.status)
+    int expected = loop.status;
+    for (const std::string& name : names)
+      if (const auto named = loop.statusWhenNamed.find(lastPart(name)); named != loop.statusWhenNamed.end())
+        expected = named->second;
+    if (status != expected)
       r.problems.push_back(at + "exit status " + std::to_string(status) + ", not " +
-                           std::to_string(loop.status) + " (the fault hit " + shown + ")");
-    const std::string screen = upper(screenText(s.m()));
+                           std::to_string(expected) + " (the fault hit " + shown + ")");
+    const std::string screen = upper(screenText(s.m()) + out.str());
     bool named = false;
     for (const std::string& name : names) named = named || screen.find(lastPart(name)) != std::string::npos;
     if (!named) r.problems.push_back(at + "the screen does not name " + shown + ":\n" + screenText(s.m()));
     const Snapshot now = snapshot(b, loop.watched);
     for (std::size_t i = 0; i < loop.watched.size(); ++i)
-      if (now[i] != before[i] && now[i] != after[i])
+      if (now[i] != before[i] && now[i] != after[i] &&
+          !(loop.nextRunCompletes && std::find(loop.changedInPlace.begin(), loop.changedInPlace.end(),
+                                               loop.watched[i]) != loop.changedInPlace.end()))
         r.problems.push_back(at + loop.watched[i] + " is neither as it was nor the new version" +
                              " (the fault hit " + shown + ")");
     if (!loop.nextRunCompletes) continue;
     Session next(b, loop.keys);
+    std::ostringstream nextOut;
+    next.m().out = &nextOut;
     next.run(loop.program, loop.args);
     const Snapshot completed = snapshot(b, loop.watched);
     for (std::size_t i = 0; i < loop.watched.size(); ++i)

@@ -9,11 +9,15 @@
 //   - every watched file is byte for byte as it was before or the complete
 //     new version (a missing file counts as a version of its own);
 //   - the screen names what failed: the last part of one of the DOS names the
-//     failed operation was given (Dos::faultedNames), in any case;
-//   - the exit status is `status` (1, unless the program's rules name another).
+//     failed operation was given (Dos::faultedNames), in any case; for a
+//     program that writes standard output instead of a screen, that output;
+//   - the exit status is `status` (1, unless the program's rules name another),
+//     or the one statusWhenNamed gives for the file that the fault hit.
 // With nextRunCompletes (a program whose next run completes an interrupted
 // job first), a run without faults follows each failed run on its board, and
-// every watched file must then be the new version.
+// every watched file must then be the new version. A watched file named in
+// changedInPlace (one the program changes record by record, as files that live
+// nodes share are) may then also stand part-way after the failed run.
 //
 // Use, in a program's test:
 //   testkit::FaultLoop loop;
@@ -26,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -40,7 +45,11 @@ struct FaultLoop {
   std::string keys;                  // the same script for every run
   std::vector<std::string> watched;  // host files by their names on the board
   int status = 1;                    // of a run that a fault stopped
+  // A status the program's rules name for a failure on one file, by the last
+  // part of its DOS name, upper case ("PKTTIDY.DAT").
+  std::map<std::string, int> statusWhenNamed;
   bool nextRunCompletes = false;
+  std::vector<std::string> changedInPlace;  // with nextRunCompletes, by their names on the board
 };
 
 struct FaultLoopResult {

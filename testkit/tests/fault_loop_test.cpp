@@ -117,4 +117,13 @@ TEST(FaultLoop, ANextRunThatCompletesTheJobPasses) {
   testkit::ExpectFaultLoopHolds(loop);
 }
 
+TEST(FaultLoop, AFileChangedInPlaceMayStandPartWayOnlyWhenTheNextRunCompletesIt) {
+  auto loop = loopOf(inPlace, "old Aold");
+  loop.nextRunCompletes = true;
+  loop.changedInPlace = {"A.DAT"};
+  EXPECT_FALSE(anyHas(testkit::runFaultLoop(loop).problems, "A.DAT is neither"));
+  loop.nextRunCompletes = false;
+  EXPECT_TRUE(anyHas(testkit::runFaultLoop(loop).problems, "A.DAT is neither"));
+}
+
 }  // namespace
