@@ -18,7 +18,7 @@ TEST(RunConcurrently, EveryRunGetsItsOwnInputAndResult) {
       {"evntclok", {"12-25-92", "23:30"}, first.dir(), "", {}},
       // Waits for a key: it ends only when its own input does, which no
       // other child may keep open.
-      {"readmrk", {}, waiting.dir(), "", {}},
+      {"penswap", {}, waiting.dir(), "", {}},
       {"evntclok", {"01-01-93", "00:00"}, second.dir(), "", {}},
   };
   for (uint32_t seed : {1u, 2u, 3u}) {
