@@ -16,6 +16,14 @@ bool RealDate(int month, int day, int year) {
   }
 }
 
+// The date is read digit by digit without a check of its own, so a ":" or a
+// letter would count as a digit of value 10 or more and give another date.
+bool DigitsInPlace(const std::string& d) {
+  for (const std::size_t i : {0, 1, 3, 4, 6, 7})
+    if (d[i] < '0' || d[i] > '9') return false;
+  return true;
+}
+
 }  // namespace
 
 std::string ValidateDate(const std::string& date, int& ok) {
@@ -25,7 +33,7 @@ std::string ValidateDate(const std::string& date, int& ok) {
   d[5] = '-';
   int month = 0, day = 0, year = 0;
   ParseDate(month, day, year, d);
-  ok = RealDate(month, day, year) ? -1 : 0;
+  ok = DigitsInPlace(d) && RealDate(month, day, year) ? -1 : 0;
   return ok ? d : date;
 }
 

@@ -21,19 +21,19 @@ namespace {
 
 enum class Refusal { Chirp, Silent };
 
-// A value whose text is longer than its pop-up starts with its first
-// characters only; Enter on them untouched keeps the stored value instead of
-// storing those digits.
-bool CutAndUntouched(const std::string& def, int width, const std::string& text) {
-  return int(def.size()) > width && text == Upper(Trim(def.substr(0, std::size_t(width))));
-}
+// Enter on the text as it was shown keeps the stored bytes: that text is a
+// rounded real, hours cut to the pop-up, a value cut to its width or a
+// default that stands for another value, and storing it would change the
+// field without the operator having changed anything.
+bool KeepsTheField(const EditorSession& e) { return e.ExitKey == kEscKey || e.Untouched; }
 
-// The pop-up until accept takes the text typed; false when Esc ended it.
+// The pop-up until accept takes the text typed; false when Esc ended it or
+// Enter left the shown text as it was.
 bool Ask(EditorSession& e, const std::string& title, const std::string& def, int width,
          const std::function<bool(const std::string&)>& accept, Refusal refusal = Refusal::Chirp) {
   for (;;) {
     const std::string text = FieldPrompt(e, title, def, width);
-    if (e.ExitKey == kEscKey || CutAndUntouched(def, width, text)) return false;
+    if (KeepsTheField(e)) return false;
     if (accept(text)) return true;
     if (refusal == Refusal::Chirp) Chirp(e.m);
   }
@@ -55,14 +55,14 @@ bool AskWhole(EditorSession& e, const std::string& title, const std::string& def
 bool AskText(EditorSession& e, const std::string& title, const std::string& def, int width,
              std::string& text, bool masked = false) {
   text = FieldPrompt(e, title, def, width, masked);
-  return e.ExitKey != kEscKey;
+  return !KeepsTheField(e);
 }
 
 // A real with no check: opened once.
 bool AskReal(EditorSession& e, const std::string& title, const std::string& def, int width,
              float& value) {
   const std::string text = FieldPrompt(e, title, def, width);
-  if (e.ExitKey == kEscKey || CutAndUntouched(def, width, text)) return false;
+  if (KeepsTheField(e)) return false;
   value = float(TypedNumber(text));
   return true;
 }

@@ -49,7 +49,8 @@ void EditAccessLevel(EditorSession& e) {
   UserRecord& u = e.record;
   const std::string text = FieldPrompt(
       e, "0=Locked Out, 1-254=Regular, 255=SysOp, D=Delete User", IntText(u.AccessLevel()), 3);
-  if (e.ExitKey == kEscKey || Trim(text).empty()) return;
+  // Enter on the level as shown keeps the record as it is.
+  if (e.ExitKey == kEscKey || e.Untouched || Trim(text).empty()) return;
   const double v = TypedWhole(text);
   // Out of range changes nothing, without a sound or a second try.
   if (!(v >= 0 && v <= 255)) return;

@@ -1,6 +1,6 @@
 // Mode F: one option flag set or cleared in every record of USERS, each
-// record listed as it is rewritten. USERS stays shared: the records are
-// rewritten one at a time, whole.
+// record listed as it goes. USERS stays shared: a record whose flag changes
+// is rewritten whole, at once.
 #include <cmath>
 #include <string>
 #include <vector>
@@ -18,6 +18,8 @@ namespace korven {
 
 void MembmgrFlagSetter(pc::Machine& m, MembmgrState& s) {
   m.con.locate(12, 1);
+  // From the menu the cursor is still hidden; the prompt waits at it.
+  m.con.showCursor(true);
   m.con.printLine("Globally Set or Reset User Flag Bits.");
   m.con.newline();
   const std::vector<std::string> reply =
@@ -35,11 +37,15 @@ void MembmgrFlagSetter(pc::Machine& m, MembmgrState& s) {
       UserRecord user(users.get(i));
       m.con.print(FormatPicture(kMaskPurgedUserNumber, {i}));
       m.con.printLine(user.UserName());
-      std::string flags = user.OptionFlags();
+      const std::string before = user.OptionFlags();
+      std::string flags = before;
       if (letter == 'S')
         SetBit(flags, flag);
       else
         ClearBit(flags, flag);
+      // A record that keeps its bytes is not written: the copy read here
+      // would undo what a node wrote to the record meanwhile.
+      if (flags == before) continue;
       user.SetOptionFlags(flags);
       users.put(i, user.Bytes());
     }

@@ -1,6 +1,7 @@
 #include "membmgr/membmgr_startup.h"
 
 #include <algorithm>
+#include <string>
 
 #include "lib/command_line.h"
 #include "lib/config.h"
@@ -26,6 +27,17 @@ namespace {
 
 constexpr int kSectionLineLength = 80;
 constexpr const char* kUndefinedSection = "(Undefined)  ";
+
+// The level is stored as a byte and bounds the section range of new records:
+// a value outside 0-255 would store another level than the one configured
+// (300 as 44, -1 as a SysOp), so the run stops before anything is written.
+void RequireAccessLevel(pc::Machine& m, const MembmgrState& s) {
+  if (s.CfgNewUserAccess >= 0 && s.CfgNewUserAccess <= 255) return;
+  RestoreLockKeys(m, s);
+  OrderlyStop(m, "KORVEN.CFG line 35: access level " +
+                     std::to_string(s.CfgNewUserAccess) + " is not 0 to 255.  " + kMembmgr +
+                     " terminated.");
+}
 
 // The lines of KORVEN.CFG that MEMBMGR keeps, as each is read.
 void TakeConfigLine(pc::Machine& m, MembmgrState& s, int n, const Config& cfg) {
@@ -59,7 +71,10 @@ void TakeConfigLine(pc::Machine& m, MembmgrState& s, int n, const Config& cfg) {
       break;
     case 32: s.CfgDirFilesPath = cfg.Text(32); break;
     case 33: s.CfgPurgeDays = cfg.Integer(33); break;
-    case 35: s.CfgNewUserAccess = cfg.Integer(35); break;
+    case 35:
+      s.CfgNewUserAccess = cfg.Integer(35);
+      RequireAccessLevel(m, s);
+      break;
     case 36: s.CfgNewUserChargeMsg = cfg.Flag(36); break;
     case 44: s.CfgNewUserNoDownload = cfg.Flag(44); break;
     case 46: s.CfgCursorStart = cfg.Integer(46); break;

@@ -16,8 +16,10 @@ constexpr int kAllClasses = -1;
 // Edits buf at (row, col) in MarkAttr; returns the first len characters.
 std::string EditAt(EditorSession& e, std::string& buf, int row, int col, bool masked) {
   e.m.con.locate(row, col);
+  const std::string shown = buf;
   int len = int(buf.size());
   EditLine(e.m, buf, len, kAllClasses, 0, e.s.MarkAttr, e.ExitKey, masked);
+  e.Untouched = e.ExitKey == kEnterKey && buf == shown;
   return buf.substr(0, std::size_t(len));
 }
 
@@ -50,7 +52,8 @@ std::string CommentPrompt(EditorSession& e, const std::string& text) {
                 "Comment #" + IntText(e.cursor.FieldRow - 20));
   std::string buf = PadTo(text, kWidestField);
   const std::string typed = EditAt(e, buf, row, 2, false);
-  return e.ExitKey == kEnterKey ? typed : text;
+  // Enter on the line as shown keeps its bytes, zero bytes included.
+  return e.ExitKey == kEnterKey && !e.Untouched ? typed : text;
 }
 
 }  // namespace korven

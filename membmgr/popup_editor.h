@@ -3,7 +3,7 @@
 // window near the current field, and a comment line in a window over the
 // bit rows. Their windows stay on the screen; the caller restores the
 // screen it saved before the edit. e.ExitKey tells how the edit ended
-// (13 Enter, 27 Esc).
+// (13 Enter, 27 Esc); e.Untouched that Enter left the text as it was shown.
 #include <string>
 
 #include "membmgr/record_editor_state.h"

@@ -38,8 +38,10 @@ struct EditorSession {
   ScreenBuffer RecordSave{};
   ScreenBuffer PopupSave{};
 
-  // kEnterKey or kEscKey: how the last pop-up edit ended.
+  // kEnterKey or kEscKey: how the last pop-up edit ended; Untouched when it
+  // ended with Enter on the text it started with.
   int ExitKey = 0;
+  bool Untouched = false;
 
   std::string searchText;        // the last find text
   bool commandNameUsed = false;  // the command line's name serves the first find only

@@ -25,6 +25,14 @@ TEST(ValidateDate, AcceptsRealDatesAndNormalisesThem) {
 }
 
 TEST(ValidateDate, RefusesOthersAndGivesTheTextBack) {
+  // Each of these would read as a real date from its character codes: ":"
+  // as 10, ";" as 11, "A" as 17, a blank as -16.
+  for (const char* typed : {"0:-15-92", "01-0;-92", "01-05-9A", "01-05-9 ", "12-31-:2",
+                            "0:-1;-::"}) {
+    int ok = -1;
+    EXPECT_EQ(ValidateDate(typed, ok), typed) << typed;
+    EXPECT_EQ(ok, 0) << typed;
+  }
   // 1-5-92 is padded to 001-5-92, which reads month 0.
   for (const char* typed : {"02-29-93", "04-31-92", "13-01-92", "00-10-92", "01-00-92", "1-5-92",
                             "02-30-00", "UNKNOWN", ""}) {

@@ -87,10 +87,10 @@ TEST_F(FieldEditTest, NumberFieldsStoreTheirValuesAndRefuseOthers) {
        [](UserRecord& u) { u.SetMessagesLeft(25); }, 1},
       {"warning above the vampire level refused", To(12, 35) + Typed("21") + Again("20"),
        [](UserRecord& u) { u.SetWarningLevel(20); }, 1},
-      {"warning untouched stores the shown level", To(12, 35) + "{Enter}{Enter}",
-       [](UserRecord& u) { u.SetWarningLevel(3); }},
-      {"vampire untouched stores the configured level", To(12, 43) + "{Enter}{Enter}",
-       [](UserRecord& u) { u.SetVampireLevel(20); }},
+      {"warning untouched keeps the configuration's level, 0", To(12, 35) + "{Enter}{Enter}",
+       nullptr},
+      {"vampire untouched keeps the configuration's level, 0", To(12, 43) + "{Enter}{Enter}",
+       nullptr},
       {"vampire 32768 refused", To(12, 43) + Typed("32768") + Again("32767"),
        [](UserRecord& u) { u.SetVampireLevel(32767); }, 1},
       {"minutes banked above the configured most", To(12, 68) + Typed("61") + Again("60"),
@@ -139,18 +139,53 @@ TEST_F(FieldEditTest, ValueLongerThanItsPopUpIsKeptByEnterUntouched) {
         base);
 }
 
-TEST_F(FieldEditTest, ZeroDateOpensAsUnknownWhichIsNoDate) {
+TEST_F(FieldEditTest, ZeroDateOpensAsUnknownWhichEnterKeepsAndNoTypedTextIs) {
   UserRecord base = Base();
   base.SetFirstLogon(Date(0, 0, 0));
   base.SetSubscriptionEnd(Date(0, 0, 0));
   Script script;
   script.Keys(To(4, 64) + "{Enter}").Then([&](pc::Machine&) { EXPECT_EQ(Cells(7, 36, 8), "Unknown "); });
-  script.Keys("{Enter}{Esc}");
+  script.Keys("{Enter}");
+  script.Keys(To(4, 64) + "{Enter}{Ctrl-End}UNKNOWN{Enter}{Esc}");
   script.Keys(To(10, 64) + "{Enter}").Then([&](pc::Machine&) { EXPECT_EQ(Cells(13, 36, 8), "N/A     "); });
   Users({base});
   Run(script.Keys("{Esc}{Esc}"));
   EXPECT_EQ(UsersBytes(), base.Bytes());
   EXPECT_EQ(Chirps(), 1);
+}
+
+// The text a pop-up shows is the value rounded, cut or standing for another
+// (the configuration's level for 0): Enter on it as shown is no change.
+TEST_F(FieldEditTest, EnterOnTheShownTextKeepsTheStoredBytes) {
+  UserRecord base = Base();
+  base.SetUploadKBytes(100.00001f);    // shown "100"
+  base.SetUploadHours(1.2345f);        // shown "1.235"
+  base.SetDownloadHours(-0.0004f);     // shown "-0.000"
+  base.SetLastLogonTime(std::string{9, 30, 45});  // shown "09:30"
+  base.SetFirstLogon(Date(26, 13, 1));  // "13-01-26", no date ValidateDate takes
+  base.SetLineLength(10);               // below the range the pop-up takes
+  base.SetAccumTime(300);               // above it
+  base.SetUserName("smith");            // upper case when stored through the pop-up
+  base.SetCity("springfield");
+  base.SetPassword("secret");
+  base.SetComments(1, std::string(78, '\0'));
+  base.SetAccessLevel(5);
+  // Record 5 configures another mask, which a typed level would bring.
+  board.write("DATA/SECTIONS.ACC", std::string(4 * 32, '\0') + std::string(32, '\x0F'));
+  const std::pair<const char*, std::string> fields[] = {
+      {"kilobytes", To(10, 25)},  {"hours", To(10, 39)},      {"negative hours", To(11, 39)},
+      {"time", To(5, 75)},        {"date", To(4, 64)},        {"line length", To(7, 63)},
+      {"accumulated", To(9, 63)}, {"name", To(4, 8)},         {"city", To(5, 8)},
+      {"password", To(3, 64)},    {"comment", To(21, 2)},     {"access", To(3, 15)},
+  };
+  for (const auto& [name, keys] : fields) {
+    Check({name, keys + "{Enter}{Enter}", nullptr}, base);
+    EXPECT_FALSE(s.NeedsSort) << name;
+  }
+  // The same text typed again is no change either; another text is stored.
+  Check({"retyped", To(10, 25) + Typed("100"), nullptr}, base);
+  Check({"typed over", To(10, 25) + Typed("101"), [](UserRecord& u) { u.SetUploadKBytes(101); }},
+        base);
 }
 
 TEST_F(FieldEditTest, NameChangeSetsTheSortOnlyForAnotherName) {

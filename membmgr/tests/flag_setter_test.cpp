@@ -58,6 +58,40 @@ TEST_F(FlagSetter, ListsEachRecordAsItGoes) {
   EXPECT_EQ(Data("USERS"), WithFlag(5, true));
 }
 
+// The listing shows each record after reading it; a node that writes the
+// record then must keep what it wrote when the flag needs no change there.
+TEST_F(FlagSetter, ARecordThatKeepsItsFlagIsNotWrittenBack) {
+  board.write("DATA/USERS", Records(kUsers));
+  std::string byNode = Record(kUsers[1]);
+  byNode.replace(46, 24, "CHANGED BY A NODE       ");
+  bool changed = false;
+  prepare = [&](pc::Machine& m) {
+    m.dos.setIoHook([&] {
+      if (changed || !OnScreen("   2 - ANNA BELL")) return;
+      std::string all = board.read("DATA/USERS");
+      all.replace(512, 512, byNode);
+      board.write("DATA/USERS", all);
+      changed = true;
+    });
+  };
+  // Flag 1: SYSOP and ANNA BELL have it, GONE gets it.
+  ASSERT_EQ(Run("1,s{Enter}", {"F"}), 0);
+  ASSERT_TRUE(changed);
+  std::vector<User> want = kUsers;
+  want[2].flags = {1};
+  EXPECT_EQ(Data("USERS"), Record(kUsers[0]) + byNode + Record(want[2]));
+}
+
+TEST_F(FlagSetter, ThePromptShowsTheCursorFromTheMenuAsFromTheCommandLine) {
+  board.write("DATA/USERS", Records(kUsers));
+  for (const auto& [keys, args] : {std::pair<std::string, std::vector<std::string>>{"Fq,q{Enter}", {}},
+                                   {"q,q{Enter}", {"F"}}}) {
+    ASSERT_EQ(Run(keys, args), 0) << keys;
+    EXPECT_EQ(Row(12), "Globally Set or Reset User Flag Bits.") << keys;
+    EXPECT_TRUE(testkit::cursor(M()).visible) << keys;
+  }
+}
+
 TEST_F(FlagSetter, QuitListsNothing) {
   board.write("DATA/USERS", Records(kUsers));
   ASSERT_EQ(Run("q,q{Enter}", {"F"}), 0);

@@ -172,6 +172,31 @@ TEST_F(MembmgrStartup, RefusesAUsersOfAnotherVersion) {
   EXPECT_EQ(LockKeys(), std::vector<int>({-1, 0, -1, 0}));
 }
 
+// The level is stored as a byte: a value outside one would reach the first
+// user, new records, deletions and the pack as another level.
+TEST_F(MembmgrStartup, NewUserAccessOutsideAByteStopsBeforeAnyFileIsWritten) {
+  for (const std::string value : {"-1", "256", "300"}) {
+    SCOPED_TRACE(value);
+    lines[35] = value;
+    WriteConfig();
+    board.remove("DATA/USERS");
+    prepare = [](pc::Machine& m) { korven::SetLockKeys(m, -1, 0, -1, 0); };
+    EXPECT_EQ(Run("E", {}), 0);
+    EXPECT_EQ(Row(12), "KORVEN.CFG line 35: access level " + value +
+                           " is not 0 to 255.  MEMBMGR terminated.");
+    EXPECT_FALSE(OnScreen("Function"));
+    EXPECT_FALSE(DataHas("USERS"));
+    EXPECT_EQ(LockKeys(), std::vector<int>({-1, 0, -1, 0}));
+    // An existing database is left as it was by every mode.
+    board.write("DATA/USERS", Record({"ANNA"}));
+    for (const std::string mode : {"E", "P", "F"}) {
+      EXPECT_EQ(Run("", {mode}), 0) << mode;
+      EXPECT_EQ(Data("USERS"), Record({"ANNA"})) << mode;
+      EXPECT_FALSE(DataHas("USERS.IND")) << mode;
+    }
+  }
+}
+
 TEST_F(MembmgrStartup, AnEmptyUsersPassesTheVersionTest) {
   board.write("DATA/USERS", "");
   EXPECT_EQ(Run("q,q{Enter}", {"F"}), 0);
