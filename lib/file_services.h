@@ -8,8 +8,8 @@
 #include <string>
 
 namespace pc {
-class Machine;
 class DosFile;
+class Machine;
 }
 
 namespace korven {

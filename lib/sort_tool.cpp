@@ -1,10 +1,27 @@
 #include "lib/sort_tool.h"
 
+#include <string_view>
+
+#include "lib/strings.h"
+
 namespace korven {
 
-bool RunColat(pc::Machine& m, const std::string& commandLine) {
+namespace {
+// How the tool starts each of its messages.
+constexpr std::string_view kToolPrefix = "COLAT:";
+}  // namespace
+
+bool RunColat(pc::Machine& m, const std::string& commandLine, std::string* reason) {
   int status = 0;
-  return m.shell.run(commandLine, status);
+  if (!reason) return m.shell.run(commandLine, status);
+  std::string errors;
+  const bool ran = m.shell.run(commandLine, status, &errors);
+  for (char& c : errors)
+    if (c == '\r' || c == '\n' || c == '\t') c = ' ';
+  errors = Trim(errors);
+  if (errors.starts_with(kToolPrefix)) errors = Trim(errors.substr(kToolPrefix.size()));
+  *reason = errors;
+  return ran;
 }
 
 std::string ColatUsersSortCommand(const std::string& rwPath) {

@@ -11,7 +11,10 @@ namespace korven {
 // Runs a COLAT command line through the machine's command interpreter and
 // waits for it. The exit status is not looked at (callers judge the sort by
 // its output file); the result says whether the program was found and ran.
-bool RunColat(pc::Machine& m, const std::string& commandLine);
+// With reason given, what the tool said went wrong is kept there instead of
+// on the screen (one line, without the tool's name; empty when it said
+// nothing).
+bool RunColat(pc::Machine& m, const std::string& commandLine, std::string* reason = nullptr);
 
 // The user editor's sort of USERS by name into USERS.SRT (rwPath is the data
 // directory prefix, ending in a backslash or empty).

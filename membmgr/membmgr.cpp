@@ -11,6 +11,8 @@
 #include "lib/strings.h"
 #include "membmgr/membmgr_startup.h"
 #include "membmgr/membmgr_state.h"
+#include "membmgr/users_hold.h"
+#include "platform/files.h"
 #include "platform/machine.h"
 
 namespace korven {
@@ -45,7 +47,12 @@ char MenuChoice(pc::Machine& m, MembmgrState& s) {
 
 [[noreturn]] void StartEditor(pc::Machine& m, MembmgrState& s) {
   s.NoPrompt = false;
-  if (!FileThere(m, s.UsersIndexFile())) MembmgrSort(m, s, SortVariant::Startup);
+  if (!FileThere(m, s.UsersIndexFile())) {
+    MembmgrSort(m, s, SortVariant::Startup);
+    // The editor shares USERS with the nodes.
+    UsersHold::Release(s);
+    s.StopRow = 0;
+  }
   RunRecordEditor(m, s);
   LeaveEditor(m, s);
 }
@@ -71,8 +78,12 @@ int run_membmgr(pc::Machine& m, const std::vector<std::string>& args) {
   try {
     korven::StartMembmgr(m, s, args);
     korven::RunMode(m, s);
-  } catch (const pc::FileFault&) {
-    // A file that failed under a mode still gives the keyboard back as found.
+  } catch (const pc::FileFault& fault) {
+    // A file that failed under a mode still gives the keyboard back as found,
+    // and a step with windows on the screen has its message below them.
+    if (s.StopRow != 0)
+      korven::StopMembmgr(m, s, s.StopRow, fault.message() + "  MEMBMGR terminated.",
+                          korven::kFileFailureStatus);
     korven::RestoreLockKeys(m, s);
     throw;
   }

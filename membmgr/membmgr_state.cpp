@@ -36,4 +36,13 @@ void EndMembmgr(pc::Machine& m, const MembmgrState& s) {
   m.exit(0);
 }
 
+void StopMembmgr(pc::Machine& m, const MembmgrState& s, int row, const std::string& message,
+                 int status) {
+  m.con.beep();
+  m.con.locate(row, 1);
+  m.con.printLine(message);
+  RestoreLockKeys(m, s);
+  m.exit(status);
+}
+
 }  // namespace korven

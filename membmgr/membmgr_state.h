@@ -15,6 +15,7 @@
 // the start-up (KORVEN.CFG, SECTIONS.RND) end without doing so.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "membmgr/user_names.h"
@@ -26,6 +27,8 @@ class Machine;
 }
 
 namespace korven {
+
+class UsersHold;
 
 inline constexpr int kSectionCount = 255;
 inline constexpr int kUserRecordLength = int(UserRecord::kLength);
@@ -100,6 +103,14 @@ struct MembmgrState {
   bool NeedsSort = false;  // a UserName changed or a record was added
   int DeletedCount = 0;    // deletions less undeletions of this run, never below 0
 
+  // --- Files held while a mode runs ---------------------------------------
+  // USERS kept from other writers from the start of a sort to the end of the
+  // pack (membmgr/users_hold.h); empty otherwise.
+  std::shared_ptr<UsersHold> Hold;
+  // The row a stop on a failed file operation is printed at, below the
+  // windows of the step under way; 0 for the row after the cursor.
+  int StopRow = 0;
+
   // -2 (grey shadow) on a colour screen, 0 on a monochrome one: the shadow
   // argument of the program's DrawWindow calls.
   int ShadowStyle() const { return Mono ? 0 : -2; }
@@ -126,6 +137,14 @@ void RestoreLockKeys(pc::Machine& m, const MembmgrState& s);
 // Restores the lock keys and ends the program (exit code 0).
 [[noreturn]] void EndMembmgr(pc::Machine& m, const MembmgrState& s);
 
+// The exit code of a stop that a failed file operation caused.
+inline constexpr int kFileFailureStatus = 1;
+
+// Beep, message at row, column 1 with a line end, the lock keys restored,
+// and the program ends with status.
+[[noreturn]] void StopMembmgr(pc::Machine& m, const MembmgrState& s, int row,
+                              const std::string& message, int status);
+
 // --- Record editor (membmgr/record_editor.cpp) ------------------------------
 // Opens USERS and USERS.IND (both exist when it is called), shows record 1 or
 // starts with the find of s.SearchName, and runs the key loop. It returns
@@ -139,17 +158,20 @@ enum class SortVariant {
   Leave,    // leaving the editor after changes: refused on a multinode system
 };
 // Sorts USERS by name through COLAT into USERS.SRT, puts it in place of
-// USERS (deleting USERS.IND on the leave path, and NEWUSERS.IND) and
-// rebuilds USERS.IND. Ends the program through SortToolMissing when the sort
-// left no USERS.SRT, and on the leave path through MultinodeWarning.
+// USERS in one rename, rebuilds USERS.IND and deletes NEWUSERS.IND; from
+// here USERS stays held (s.Hold) until the program ends or the caller
+// releases it. Ends the program through SortToolMissing when the sort gave
+// no whole USERS.SRT, and on the leave path through MultinodeWarning.
 void MembmgrSort(pc::Machine& m, MembmgrState& s, SortVariant variant);
 // USERS.IND anew from USERS: entry i = the name of record i and i.
 void BuildUserIndex(pc::Machine& m, MembmgrState& s);
 // Sounds the two-tone alert; returns when node is 0, otherwise shows the
 // shut-down-all-nodes box and ends the program.
 void MultinodeWarning(pc::Machine& m, MembmgrState& s, int node);
-// The box that says COLAT left no USERS.SRT; ends the program.
-[[noreturn]] void SortToolMissing(pc::Machine& m, MembmgrState& s);
+// The box that says COLAT left no USERS.SRT, with the reason when one is
+// known in place of the advice to check the DOS path; ends the program
+// (exit code 1 for a known reason, a sort that failed).
+[[noreturn]] void SortToolMissing(pc::Machine& m, MembmgrState& s, const std::string& reason = "");
 // The leave path of the editor: the sort when s.NeedsSort, then the pack
 // (with its question) when s.DeletedCount is not 0; ends the program.
 [[noreturn]] void LeaveEditor(pc::Machine& m, MembmgrState& s);
@@ -157,8 +179,9 @@ void MultinodeWarning(pc::Machine& m, MembmgrState& s, int node);
 // --- Pack and purge (membmgr/pack.cpp) --------------------------------------
 // Asks first unless s.NoPrompt (after the node test when s.DeletedCount is
 // not 0), sorts, backs USERS up to USERS.BAK, writes USERS and USERS.IND
-// anew without the purged users, logs them to USERS.GON and appends the
-// count kept to USERGRAF.DAT. Ends the program.
+// anew without the purged users and puts them in place, then logs the
+// purged users to USERS.GON and appends the count kept to USERGRAF.DAT.
+// USERS is held throughout. Ends the program.
 [[noreturn]] void MembmgrPack(pc::Machine& m, MembmgrState& s);
 
 // --- Global option-flag setter (membmgr/flag_setter.cpp) --------------------

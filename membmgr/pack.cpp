@@ -12,6 +12,7 @@
 #include "lib/window.h"
 #include "membmgr/section_bits.h"
 #include "membmgr/user_sort.h"
+#include "membmgr/users_hold.h"
 #include "platform/files.h"
 #include "platform/machine.h"
 
@@ -48,10 +49,17 @@ void AskToPack(pc::Machine& m, MembmgrState& s) {
   EndMembmgr(m, s);
 }
 
-int32_t FreeBytesFor(pc::Machine& m, const std::string& path) {
+int64_t FreeBytesFor(pc::Machine& m, const std::string& path) {
   int32_t free = 0;
   DiskFree(m, DriveOfPath(path), free);
   return free;
+}
+
+// The length of a file; 0 when there is none.
+int64_t BytesOf(pc::Machine& m, const std::string& name) {
+  int error = 0;
+  const auto file = m.dos.open(name, pc::Access::Read, pc::Share::Shared, error);
+  return file ? file->size() : 0;
 }
 
 }  // namespace
@@ -102,23 +110,25 @@ void MembmgrPack(pc::Machine& m, MembmgrState& s) {
   if (2 * need > FreeBytesFor(m, s.RW_path))
     OutOfSpace(m, s, "You don't have enough free space on your RW_path disk to proceed!");
 
-  if (!SortUsersToSrt(m, s)) SortToolMissing(m, s);
-  ReplaceUsersWithSorted(m, s, {});
+  SortAndReplaceUsers(m, s, false);
 
   DrawWindow3(m, progress, noTitle);
   m.con.locate(13, 32);
   m.con.print("Backing USERS ...");
   m.con.color(s.fg);
 
+  // The old backup stays whole until the new one is complete and replaces
+  // it, so the room it takes counts as free for the new one.
   const std::string bak = s.CfgBackupPath + "USERS" + ".BAK";
-  KillFile(m, bak);
-  if (FreeBytesFor(m, s.CfgBackupPath) < need)
+  if (FreeBytesFor(m, s.CfgBackupPath) + BytesOf(m, bak) < need)
     OutOfSpace(m, s, "You don't have enough disk space to create " + bak + "!");
+  // Copied from the held USERS, which no other program can change meanwhile.
   int copied = 0;
-  CopyFile(m, s.UsersFile(), bak, copied);
+  CopyOpenFile(m, s.Hold->file(), bak, copied);
   if (copied != 0) {
     m.con.print("Failed!");
-    EndMembmgr(m, s);
+    RestoreLockKeys(m, s);
+    m.exit(kFileFailureStatus);
   }
 
   RunPackPass(m, s, bak);

@@ -1,9 +1,10 @@
 // The pass of the pack: every user of the backup is kept or purged, the kept
 // ones written to a new USERS and USERS.IND, the purged ones logged to
 // USERS.GON, with the running counts and the two name lists on the screen.
+#include <algorithm>
 #include <memory>
-#include <optional>
 #include <string>
+#include <vector>
 
 #include "lib/dates.h"
 #include "lib/file_services.h"
@@ -13,6 +14,8 @@
 #include "membmgr/pack.h"
 #include "membmgr/user_index.h"
 #include "membmgr/user_log_lines.h"
+#include "membmgr/user_sort.h"
+#include "membmgr/users_hold.h"
 #include "platform/files.h"
 #include "platform/machine.h"
 
@@ -21,6 +24,9 @@ namespace korven {
 namespace {
 
 constexpr int kListTop = 9, kListBottom = 18, kCountRow = 22;
+// A stop in the pass is printed below its windows.
+constexpr int kPassStopRow = 24;
+constexpr std::size_t kWriteBlock = 64 * 1024;
 
 WindowSpec PassWindow(const MembmgrState& s, int top, int left, int bottom, int right,
                       int titleFg) {
@@ -58,6 +64,25 @@ struct NameList {
   }
 };
 
+// The new USERS as it is written, in blocks.
+struct UsersOut {
+  std::unique_ptr<pc::DosFile> file;
+  std::string name;
+  std::string pending;
+
+  void Write(const std::string& bytes) {
+    pending += bytes;
+    if (pending.size() >= kWriteBlock) Flush();
+  }
+  void Flush() {
+    std::size_t put = 0;
+    const int e = file->write(pending.data(), pending.size(), put);
+    // A short write is how a full disk shows.
+    if (e || put != pending.size()) throw pc::FileFault{e ? e : pc::doserr::DiskFull, name, "write"};
+    pending.clear();
+  }
+};
+
 void PrintAtCursor(pc::Machine& m, int row, int col, const std::string& text) {
   m.con.locate(row, col);
   m.con.print(text);
@@ -66,18 +91,15 @@ void PrintAtCursor(pc::Machine& m, int row, int col, const std::string& text) {
 }  // namespace
 
 void RunPackPass(pc::Machine& m, MembmgrState& s, const std::string& bak) {
-  // The old USERS (the sorted copy that bak holds too) is kept, and kept
-  // from the nodes, until the new one is complete and takes its place: a
-  // pass that fails leaves a whole USERS rather than a part of one.
-  auto oldUsers =
-      pc::RecordFile::openRead(m.dos, s.UsersFile(), kUserRecordLength, pc::Share::Exclusive);
-  KillFile(m, s.UsersIndexFile());
-  KillFile(m, s.NewUsersIndexFile());
-
+  s.StopRow = kPassStopRow;
   auto source = pc::RecordFile::openRead(m.dos, bak, kUserRecordLength, pc::Share::Exclusive);
+  // The new USERS is the run's held scratch file until it is complete and
+  // takes USERS's place; a pass that fails leaves the whole sorted USERS.
+  ScratchName scratch(m, s.UsersSortFile());
+  UsersOut users{OpenHeld(m, s.UsersSortFile(), true), s.UsersSortFile(), ""};
   pc::ReplacingWriter index(m.dos, s.UsersIndexFile());
-  pc::ReplacingWriter users(m.dos, s.UsersFile());
   const int64_t n = source->count();
+  const int64_t bytes = source->bytes();
   float kept = 0, purged = 0, lapseSum = 0;
   int lapseCount = 0;
   const int today = DayNumber(m.clock.dateText());
@@ -88,7 +110,7 @@ void RunPackPass(pc::Machine& m, MembmgrState& s, const std::string& bak) {
   DrawPassWindow(m, s, kCountRow, 33, kCountRow, 53, 11, "Average Lapse Days");
 
   NameList keptList{6, 37}, purgedList{48, 79};
-  std::unique_ptr<pc::TextWriter> purgeLog;
+  std::vector<std::string> purgeLog;
   std::string packDate;
 
   for (int64_t i = 1; i <= n; ++i) {
@@ -97,7 +119,10 @@ void RunPackPass(pc::Machine& m, MembmgrState& s, const std::string& bak) {
     const PurgeVerdict verdict = JudgeUser(user, lapse, s.CfgPurgeDays);
     if (verdict.keep) {
       kept += 1;
-      users.write(user.Bytes());
+      // A torn last record is judged as read, zero-padded, but keeps its
+      // own length.
+      users.Write(user.Bytes().substr(0, std::size_t(std::min<int64_t>(
+                                                kUserRecordLength, bytes - (i - 1) * kUserRecordLength))));
       index.write(UserIndexEntry(user.UserName(), int16_t(int32_t(kept))).Bytes());
       if (verdict.countsInLapse) {
         lapseSum += float(lapse);
@@ -110,13 +135,11 @@ void RunPackPass(pc::Machine& m, MembmgrState& s, const std::string& bak) {
                                   {lapseSum / float(lapseCount == 0 ? 1 : lapseCount)}));
       keptList.Add(m, s, user.UserName());
     } else {
-      if (!purgeLog) {
-        purgeLog = std::make_unique<pc::TextWriter>(m.dos, "USERS.GON",
-                                                    pc::TextWriter::Mode::Append);
+      if (purgeLog.empty()) {
         const std::string date = m.clock.dateText();
         packDate = date.substr(0, 6) + date.substr(date.size() - 2);
       }
-      purgeLog->writeLine(FormatPurgeLogLine(user, packDate));
+      purgeLog.push_back(FormatPurgeLogLine(user, packDate));
       purged += 1;
       if (purged == 1) {
         DrawPassWindow(m, s, kListTop, 48, kListBottom, 79, 12, "Purged Users");
@@ -128,12 +151,20 @@ void RunPackPass(pc::Machine& m, MembmgrState& s, const std::string& bak) {
       PrintAtCursor(m, kCountRow, 67,
                     FormatPicture(kMaskPackPurgedShare, {purged, 100.0f / float(i) * purged}));
   }
+  // Bytes too few to count as a record are no user to judge: they stay.
+  if (bytes > n * kUserRecordLength)
+    users.Write(source->get(n + 1).substr(0, std::size_t(bytes - n * kUserRecordLength)));
 
-  users.commit();
+  // The purges are logged only once the new USERS and USERS.IND are in place.
+  users.Flush();
+  PutInPlaceOfUsers(m, s, s.UsersSortFile(), std::move(users.file));
   index.commit();
-  oldUsers.reset();
   source.reset();
-  if (purgeLog) purgeLog->close();
+  if (!purgeLog.empty()) {
+    pc::TextWriter log(m.dos, "USERS.GON", pc::TextWriter::Mode::Append);
+    for (const std::string& line : purgeLog) log.writeLine(line);
+    log.close();
+  }
 
   pc::TextWriter graph(m.dos, s.RW_path + "USERGRAF.DAT", pc::TextWriter::Mode::Append);
   graph.writeLine(FormatUsageSample(m.clock.dateText(), int32_t(kept)));

@@ -3,30 +3,53 @@
 // changes that break the name order.
 #include "membmgr/user_sort.h"
 
-#include "lib/file_services.h"
+#include <memory>
+
 #include "lib/screen.h"
 #include "lib/sort_tool.h"
-#include "lib/standard_stop.h"
 #include "membmgr/user_index.h"
+#include "membmgr/users_hold.h"
 #include "platform/files.h"
 #include "platform/machine.h"
 
 namespace korven {
 
-bool SortUsersToSrt(pc::Machine& m, const MembmgrState& s) {
-  KillFile(m, s.UsersSortFile());
-  RunColat(m, ColatUsersSortCommand(s.RW_path));
-  return FileThere(m, s.UsersSortFile()) != 0;
-}
+namespace {
 
-void ReplaceUsersWithSorted(pc::Machine& m, const MembmgrState& s,
-                            std::initializer_list<std::string> alsoDelete) {
-  KillFile(m, s.UsersFile());
-  for (const std::string& name : alsoDelete) KillFile(m, name);
-  if (m.dos.rename(s.UsersSortFile(), s.UsersFile()) == 0) return;
-  RestoreLockKeys(m, s);
-  OrderlyStop(m, "Couldn't rename " + s.UsersSortFile() + " to " + s.UsersFile() +
-                     "!  MEMBMGR terminated.");
+// Where a sort's stops are printed: below its window.
+constexpr int kSortStopRow = 18;
+
+}  // namespace
+
+ScratchName::~ScratchName() { m_.dos.remove(name_); }
+
+void SortAndReplaceUsers(pc::Machine& m, MembmgrState& s, bool showIndex) {
+  s.StopRow = kSortStopRow;
+  UsersHold::Take(m, s);
+  RemoveOrStop(m, s, s.UsersSortFile());
+  {
+    ScratchName scratch(m, s.UsersSortFile());
+    std::string reason;
+    RunColat(m, ColatUsersSortCommand(s.RW_path), &reason);
+    int error = 0;
+    std::unique_ptr<pc::DosFile> sorted =
+        m.dos.open(s.UsersSortFile(), pc::Access::ReadWrite, pc::Share::DenyWrite, error);
+    if (!sorted) SortToolMissing(m, s, reason);
+    // A sort that lost or invented records never takes USERS's place.
+    if (sorted->size() != s.Hold->bytes()) {
+      const std::string lengths = s.UsersSortFile() + " holds " +
+                                  std::to_string(sorted->size()) + " bytes and " +
+                                  s.UsersFile() + " " + std::to_string(s.Hold->bytes()) + ".";
+      sorted.reset();
+      SortToolMissing(m, s, lengths);
+    }
+    PutInPlaceOfUsers(m, s, s.UsersSortFile(), std::move(sorted));
+  }
+  if (showIndex)
+    BuildUserIndex(m, s);
+  else
+    WriteUserIndex(m, s);
+  RemoveOrStop(m, s, s.NewUsersIndexFile());
 }
 
 void DrawSortWindow(pc::Machine& m, const MembmgrState& s) {
@@ -34,10 +57,7 @@ void DrawSortWindow(pc::Machine& m, const MembmgrState& s) {
   DrawBoxWindow(m, 12, 28, 12, 51, s.fg, s.bg, s.ShadowStyle(), s.fg);
 }
 
-void BuildUserIndex(pc::Machine& m, MembmgrState& s) {
-  DrawSortWindow(m, s);
-  FastPrint(m, "Creating USERS.IND ...", 12, 29, s.TextAttr, 0, -1);
-  m.con.showCursor(false);
+void WriteUserIndex(pc::Machine& m, const MembmgrState& s) {
   auto users = pc::RecordFile::openRead(m.dos, s.UsersFile(), kUserRecordLength,
                                         pc::Share::Shared);
   std::string entries;
@@ -51,6 +71,13 @@ void BuildUserIndex(pc::Machine& m, MembmgrState& s) {
   pc::ReplacingWriter index(m.dos, s.UsersIndexFile());
   index.write(entries);
   index.commit();
+}
+
+void BuildUserIndex(pc::Machine& m, MembmgrState& s) {
+  DrawSortWindow(m, s);
+  FastPrint(m, "Creating USERS.IND ...", 12, 29, s.TextAttr, 0, -1);
+  m.con.showCursor(false);
+  WriteUserIndex(m, s);
 }
 
 void MembmgrSort(pc::Machine& m, MembmgrState& s, SortVariant variant) {
@@ -67,12 +94,7 @@ void MembmgrSort(pc::Machine& m, MembmgrState& s, SortVariant variant) {
     m.con.color(s.fg, s.bg);
     m.con.print("Sorting USERS ...");
   }
-  if (!SortUsersToSrt(m, s)) SortToolMissing(m, s);
-  if (variant == SortVariant::Startup)
-    ReplaceUsersWithSorted(m, s, {s.NewUsersIndexFile()});
-  else
-    ReplaceUsersWithSorted(m, s, {s.UsersIndexFile(), s.NewUsersIndexFile()});
-  BuildUserIndex(m, s);
+  SortAndReplaceUsers(m, s, true);
 }
 
 void LeaveEditor(pc::Machine& m, MembmgrState& s) {

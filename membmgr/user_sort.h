@@ -1,7 +1,6 @@
 #pragma once
 // The sort of USERS by name through COLAT, shared by the editor's two sorts
 // and the pack (the entry points themselves are in membmgr_state.h).
-#include <initializer_list>
 #include <string>
 
 #include "membmgr/membmgr_state.h"
@@ -12,15 +11,32 @@ class Machine;
 
 namespace korven {
 
-// Deletes any old USERS.SRT, so that only this run's output counts, runs
-// COLAT and says whether USERS.SRT is there now.
-bool SortUsersToSrt(pc::Machine& m, const MembmgrState& s);
+// Sorts USERS into USERS.SRT and puts that in its place, holding USERS
+// (membmgr/users_hold.h) from here on: a USERS.SRT left by an earlier run is
+// deleted first, so that only this run's output counts, and the output is
+// taken only when it is exactly as long as USERS. Then USERS.IND is rebuilt
+// (with its window when showIndex is set, else unseen) and NEWUSERS.IND,
+// whose users the index now names, is deleted. A sort that gives nothing
+// whole ends the program in SortToolMissing with the files as they were.
+void SortAndReplaceUsers(pc::Machine& m, MembmgrState& s, bool showIndex);
 
-// Deletes USERS, then each of alsoDelete, and gives USERS.SRT the name USERS.
-// A rename that fails (USERS could not be deleted) is an orderly stop:
-// USERS.SRT still holds every record.
-void ReplaceUsersWithSorted(pc::Machine& m, const MembmgrState& s,
-                            std::initializer_list<std::string> alsoDelete);
+// USERS.IND written anew from USERS, entry i naming record i; it replaces
+// the old index in one rename.
+void WriteUserIndex(pc::Machine& m, const MembmgrState& s);
+
+// Deletes the named scratch file when it goes out of scope, whatever way
+// the run leaves, unless it has taken another file's name by then.
+class ScratchName {
+ public:
+  ScratchName(pc::Machine& m, std::string name) : m_(m), name_(std::move(name)) {}
+  ~ScratchName();
+  ScratchName(const ScratchName&) = delete;
+  ScratchName& operator=(const ScratchName&) = delete;
+
+ private:
+  pc::Machine& m_;
+  std::string name_;
+};
 
 // The box at row 12 that "Creating USERS.IND ..." and "Sorting USERS ..."
 // are shown in, on a cleared screen.

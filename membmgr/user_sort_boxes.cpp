@@ -1,6 +1,7 @@
 // The two red boxes that end the program before the sort: a multinode
 // system, where USERS must not be replaced under running nodes, and a sort
 // tool that left no output.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,29 @@
 namespace korven {
 
 namespace {
+
+// The box's text runs from column 10 to its right border; a reason gets the
+// rows below its heading.
+constexpr std::size_t kBoxTextWidth = 64;
+constexpr std::size_t kReasonLines = 3;
+
+// text in lines of at most width characters, broken at blanks where it can;
+// what does not fit in most lines is cut.
+std::vector<std::string> WrapWords(const std::string& text, std::size_t width, std::size_t most) {
+  std::vector<std::string> lines;
+  std::size_t at = 0;
+  while (at < text.size() && lines.size() < most) {
+    std::size_t end = std::min(text.size(), at + width);
+    if (end < text.size()) {
+      const std::size_t blank = text.rfind(' ', end);
+      if (blank != std::string::npos && blank > at) end = blank;
+    }
+    lines.push_back(text.substr(at, end - at));
+    at = end;
+    while (at < text.size() && text[at] == ' ') ++at;
+  }
+  return lines;
+}
 
 // The red box with " Warning! " set into its top border, and its lines at
 // column 10 from row 11 on (an empty text leaves its row empty).
@@ -46,15 +70,23 @@ void MultinodeWarning(pc::Machine& m, MembmgrState& s, int node) {
   EndMembmgr(m, s);
 }
 
-void SortToolMissing(pc::Machine& m, MembmgrState& s) {
+void SortToolMissing(pc::Machine& m, MembmgrState& s, const std::string& reason) {
   Chirp(m);
-  ShowWarningBox(m, s, 16,
-                 {"The file " + s.RW_path + "USERS" + ".SRT is Missing!",
-                  "",
-                  "This file should have been created by COLAT.COM or .EXE.  Check",
-                  "your DOS path to make sure it points to COLAT.  MEMBMGR",
-                  "cannot continue without this program available."});
-  EndMembmgr(m, s);
+  std::vector<std::string> lines = {"The file " + s.RW_path + "USERS" + ".SRT is Missing!", ""};
+  if (reason.empty()) {
+    lines.insert(lines.end(), {"This file should have been created by COLAT.COM or .EXE.  Check",
+                               "your DOS path to make sure it points to COLAT.  MEMBMGR",
+                               "cannot continue without this program available."});
+  } else {
+    // The tool ran and said why it failed: the path is not the cause.
+    lines.push_back("COLAT could not sort USERS:");
+    for (const std::string& line : WrapWords(reason, kBoxTextWidth, kReasonLines))
+      lines.push_back(line);
+  }
+  ShowWarningBox(m, s, 16, lines);
+  if (reason.empty()) EndMembmgr(m, s);
+  RestoreLockKeys(m, s);
+  m.exit(kFileFailureStatus);
 }
 
 }  // namespace korven

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -120,10 +121,11 @@ std::string findOnPath(const std::string& name) {
   return searchPath({name});
 }
 
-bool Shell::run(std::string_view commandLine, int& status) {
+bool Shell::run(std::string_view commandLine, int& status, std::string* errors) {
   const CommandLine cl = parseCommandLine(commandLine);
   const std::string program = locate(cl.program);
   status = 127;
+  if (errors) errors->clear();
   if (program.empty()) return false;
 
   std::vector<std::string> argvStrings{program};
@@ -141,6 +143,8 @@ bool Shell::run(std::string_view commandLine, int& status) {
     if (nul >= 0) ::close(nul);
     return false;
   }
+  // A file, not a pipe: the child never waits for us to read it.
+  const int kept = errors ? ::memfd_create("child-errors", MFD_CLOEXEC) : -1;
 
   if (beforeChild) beforeChild();
   // As system() does: an interrupt typed while the child runs is the child's.
@@ -158,6 +162,7 @@ bool Shell::run(std::string_view commandLine, int& status) {
     bool ok = ::chdir(cwd.c_str()) == 0;
     if (ok && blankInput) ok = ::dup2(nul, 0) >= 0;
     if (ok && out >= 0) ok = ::dup2(out, 1) >= 0 && ::dup2(out, 2) >= 0;
+    if (ok && kept >= 0) ok = ::dup2(kept, 2) >= 0;
     if (ok) ::execve(program.c_str(), argv.data(), envp.data());
     const int why = errno;
     const ssize_t told = ::write(report[1], &why, sizeof why);
@@ -179,6 +184,12 @@ bool Shell::run(std::string_view commandLine, int& status) {
     if (started) status = WIFEXITED(raw) ? WEXITSTATUS(raw) : WIFSIGNALED(raw) ? 128 + WTERMSIG(raw) : raw;
   }
   ::close(report[0]);
+  if (kept >= 0) {
+    char text[4096];
+    const ssize_t got = ::pread(kept, text, sizeof text, 0);
+    if (got > 0) errors->assign(text, std::size_t(got));
+    ::close(kept);
+  }
   ::sigaction(SIGINT, &oldInt, nullptr);
   ::sigaction(SIGQUIT, &oldQuit, nullptr);
   if (afterChild) afterChild();

@@ -31,8 +31,10 @@ class Shell {
 
   // Runs the command and waits for it. Returns false when the program was
   // not found (nothing ran); status then holds 127. Otherwise the child's
-  // exit status (or 128 + signal).
-  bool run(std::string_view commandLine, int& status);
+  // exit status (or 128 + signal). With errors given, the child's standard
+  // error is kept there (its first 4 KiB) instead of reaching the screen, so
+  // a caller can show why the program failed.
+  bool run(std::string_view commandLine, int& status, std::string* errors = nullptr);
   // Where a program name leads (empty when not found).
   std::string locate(const std::string& program) const;
   const std::string& binDir() const { return binDir_; }

@@ -59,12 +59,22 @@ TEST(SortTool, AFailedSortStillRanAMissingToolDidNot) {
     EXPECT_TRUE(korven::RunColat(s.m(), korven::ColatHelpIndexSortCommand("HELP.IND")));
     EXPECT_FALSE(board.exists("$$$$$$$$.TMP"));
   }
+  {
+    // What it said is kept for the caller to show, without its name.
+    testkit::Session s(board);
+    std::string reason = "stale";
+    EXPECT_TRUE(korven::RunColat(s.m(), korven::ColatHelpIndexSortCommand("HELP.IND"), &reason));
+    EXPECT_EQ(reason, "Cannot open HELP.IND: the file was not found. $$$$$$$$.TMP was not written.");
+  }
   board.write("SRTDIR.TMP", indexRecord("A.ZIP", 1, "01"));
   pc::MachineOptions o = board.options();
   o.suiteBinDir = board.path("no-programs-here");
   pc::Machine bare(o);
   EXPECT_FALSE(korven::RunColat(bare, std::string(korven::ColatCatalogueByName)));
   EXPECT_FALSE(board.exists("DIRIND.TMP"));
+  std::string reason = "stale";
+  EXPECT_FALSE(korven::RunColat(bare, std::string(korven::ColatCatalogueByName), &reason));
+  EXPECT_EQ(reason, "");
 }
 
 }  // namespace

@@ -182,11 +182,14 @@ TEST_F(Pack, NoRoomOnTheBackupDriveStopsAfterTheSort) {
   WriteConfig();
   board.write("DATA/USERS", Records(kUsers));
   board.write("DATA/USERS.IND", "stale");
+  board.write("DATA/NEWUSERS.IND", IndexOf({"LATE"}));
   ASSERT_EQ(Run("", {"P"}), 0);
   EXPECT_EQ(Row(18), "You don't have enough disk space to create E:\\USERS.BAK!");
   EXPECT_EQ(M().speaker.beeps(), 1);
+  // The sort has replaced USERS: its index is rebuilt, whatever stops later.
   EXPECT_EQ(Data("USERS"), Sorted("ABCDEFGZ"));
-  EXPECT_EQ(Data("USERS.IND"), "stale");
+  EXPECT_EQ(Data("USERS.IND"), IndexOf({"AMY", "BOB", "CAT", "DAN", "EVE", "FAY", "GUS", "ZED"}));
+  EXPECT_FALSE(DataHas("NEWUSERS.IND"));
   EXPECT_EQ(testkit::cells(M(), 13, 32, 17), "Backing USERS ...");
 }
 
@@ -201,28 +204,74 @@ TEST_F(Pack, NoRoomOnTheDataDriveChangesNothing) {
   EXPECT_EQ(std::filesystem::file_size(board.path("DATA/USERS")), (uint64_t(1) << 30) + 512);
 }
 
-TEST_F(Pack, AFailedBackupLeavesUsersSortedAndWhole) {
-  lines[30] = "C:\\NOPE\\";
-  WriteConfig();
+TEST_F(Pack, AFailedBackupLeavesUsersSortedAndWholeAndTheOldBackupAsItWas) {
   board.write("DATA/USERS", Records(kUsers));
-  ASSERT_EQ(Run("", {"P"}), 0);
-  EXPECT_EQ(testkit::cells(M(), 13, 32, 24), "Backing USERS ...Failed!");
-  EXPECT_EQ(Data("USERS"), Sorted("ABCDEFGZ"));
-  EXPECT_FALSE(board.exists("USERS.GON"));
+  // The old backup cannot be replaced (read-only); a missing directory has none.
+  board.write("BAK/USERS.BAK", "the old backup");
+  std::filesystem::permissions(board.path("BAK/USERS.BAK"), std::filesystem::perms::owner_read);
+  for (const std::string backups : {"C:\\BAK\\", "C:\\NOPE\\"}) {
+    SCOPED_TRACE(backups);
+    lines[30] = backups;
+    WriteConfig();
+    EXPECT_EQ(Run("", {"P"}), 1);
+    EXPECT_EQ(testkit::cells(M(), 13, 32, 24), "Backing USERS ...Failed!");
+    EXPECT_EQ(Data("USERS"), Sorted("ABCDEFGZ"));
+    EXPECT_EQ(Data("USERS.IND"), IndexOf({"AMY", "BOB", "CAT", "DAN", "EVE", "FAY", "GUS", "ZED"}));
+    EXPECT_FALSE(board.exists("USERS.GON"));
+    EXPECT_FALSE(DataHas("USERGRAF.DAT"));
+  }
+  EXPECT_EQ(board.read("BAK/USERS.BAK"), "the old backup");
 }
 
-TEST_F(Pack, AWriteThatFailsInThePassKeepsTheWholeUsers) {
-  board.write("DATA/USERS", Sorted("ABCDEFGZ"));
-  board.write("BAK/USERS.BAK", Sorted("ABCDEFGZ"));
-  EXPECT_THROW(Call("",
-                    [](pc::Machine& m, MembmgrState& s) {
-                      m.dos.failWriteAfter(2);
-                      korven::RunPackPass(m, s, s.CfgBackupPath + "USERS.BAK");
-                    }),
-               pc::FileFault);
-  session.reset();
-  EXPECT_EQ(Data("USERS"), Sorted("ABCDEFGZ"));
-  EXPECT_EQ(board.read("BAK/USERS.BAK"), Sorted("ABCDEFGZ"));
+// Writes fail one after another, the 1st, the 2nd, ...: each run stops with
+// status 1 and every file as it was (the users come sorted) or as a whole
+// pack leaves it; no purge is logged unless it happened; a stop in the pass
+// is printed below its windows.
+TEST_F(Pack, AFailedWriteLosesNothingAndLogsNoPurgeThatDidNotHappen) {
+  const std::string users = Sorted("ABCDEFGZ");
+  const std::string index = IndexOf({"AMY", "BOB", "CAT", "DAN", "EVE", "FAY", "GUS", "ZED"});
+  const std::string packed = Sorted("BDEFGZ");
+  const std::string packedIndex = IndexOf({"BOB", "DAN", "EVE", "FAY", "GUS", "ZED"});
+  const std::string log = "earlier line\r\n";
+  const std::string purgedLog =
+      log + "AMY                             Purged on 12-26-26.  Last Logon: 11-25-26.\r\n" +
+      "CAT                             Purged on 12-26-26.  Last Logon: 12-25-26.\r\n";
+  bool completed = false;
+  int stopsInThePass = 0;
+  for (int n = 1; n < 100 && !completed; ++n) {
+    SCOPED_TRACE(n);
+    board.write("DATA/USERS", users);
+    board.write("DATA/USERS.IND", index);
+    board.write("BAK/USERS.BAK", "old backup");
+    board.write("USERS.GON", log);
+    board.remove("DATA/USERGRAF.DAT");
+    prepare = [n](pc::Machine& m) { m.dos.failWriteAfter(n); };
+    const int status = Run("", {"P"});
+    completed = status == 0;
+    const bool packedNow = Data("USERS") == packed;
+    if (!packedNow) {
+      EXPECT_EQ(Data("USERS"), users);
+    }
+    EXPECT_EQ(Data("USERS.IND"), packedNow ? packedIndex : index);
+    const std::string bak = board.read("BAK/USERS.BAK");
+    EXPECT_TRUE(bak == "old backup" || bak == users);
+    const std::string gon = board.read("USERS.GON");
+    EXPECT_TRUE(gon == log || (packedNow && gon == purgedLog));
+    EXPECT_FALSE(DataHas("USERS.SRT"));
+    if (completed) break;
+    EXPECT_EQ(status, 1);
+    if (!packedNow || gon == log) {
+      EXPECT_FALSE(DataHas("USERGRAF.DAT"));
+    }
+    if (OnScreen("Copied Users")) {
+      ++stopsInThePass;
+      EXPECT_NE(Row(24).find("disk is full"), std::string::npos) << Screen();
+      EXPECT_EQ(Row(23).substr(4, 2), "\xD3\xC4") << Screen();
+    }
+  }
+  ASSERT_TRUE(completed);
+  EXPECT_GT(stopsInThePass, 0);
+  EXPECT_EQ(Data("USERS.IND"), packedIndex);
 }
 
 }  // namespace

@@ -68,7 +68,7 @@ colat::SortStats sortFile(pc::Machine& m, const colat::ColatCommand& cmd,
       return colat::sortByKeyIndex(in->linuxPath(), bytes, sink, cmd.spec, window);
     });
   colat::DosFileSource source(*in, cmd.input);
-  colat::RecordReader records(source, cmd.spec.recordLength, limits.ioBuffer, cmd.input);
+  colat::RecordReader records(source, cmd.spec.recordLength, limits.ioBuffer);
   return sortInto(m, cmd, records, limits);
 }
 

@@ -61,6 +61,9 @@ class Sorter {
                                static_cast<std::uint32_t>(record.size())});
       arena_.insert(arena_.end(), record.begin(), record.end());
     }
+    // A partial last record is no record to sort: it stays last, as it was,
+    // so the output is as long as the input.
+    const std::string leftover(input.leftover());
     BufferedSink out(output, limits_.ioBuffer);
     if (runs_.empty()) {
       sortRun();
@@ -72,6 +75,7 @@ class Sorter {
       std::vector<Entry>().swap(entries_);
       mergeAll(out);
     }
+    out.write(leftover.data(), leftover.size());
     out.flush();
     stats_.runs = runsWritten_;
     return stats_;
@@ -115,8 +119,8 @@ class Sorter {
     for (std::size_t i = 0; i < k; ++i) {
       runs_[first + i]->rewind();
       sources.push_back(std::make_unique<FdSource>(runs_[first + i]->fd(), "a scratch file"));
-      readers.push_back(std::make_unique<RecordReader>(*sources.back(), spec_.recordLength,
-                                                       buffer, "a scratch file"));
+      readers.push_back(
+          std::make_unique<RecordReader>(*sources.back(), spec_.recordLength, buffer));
     }
     // The heap's top is the smallest head; on equal keys the earlier run.
     auto later = [&](std::size_t a, std::size_t b) {

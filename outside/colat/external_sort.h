@@ -26,7 +26,8 @@ struct SortStats {
 };
 
 // Sorts the records of input into output, framed as fixed records when
-// spec has a record length, else as CR LF lines. Scratch files go to
+// spec has a record length, else as CR LF lines; the input's leftover
+// bytes follow the records unchanged. Scratch files go to
 // scratchDir. Throws SortError (and whatever the input and output throw).
 SortStats sortRecords(RecordSource& input, ByteSink& output, const SortSpec& spec,
                       const std::string& scratchDir, const SortLimits& limits = {});

@@ -3,15 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
-#include "outside/colat/sort_error.h"
 
 namespace colat {
 
-RecordReader::RecordReader(ByteSource& source, std::size_t recordLength, std::size_t bufferBytes,
-                           std::string name)
+RecordReader::RecordReader(ByteSource& source, std::size_t recordLength, std::size_t bufferBytes)
     : source_(source),
       length_(recordLength),
-      name_(std::move(name)),
       buf_(std::max({bufferBytes, recordLength, std::size_t{4096}})) {}
 
 bool RecordReader::fill() {
@@ -19,7 +16,6 @@ bool RecordReader::fill() {
   if (begin_ > 0) {
     std::memmove(buf_.data(), buf_.data() + begin_, end_ - begin_);
     end_ -= begin_;
-    consumed_ += begin_;
     begin_ = 0;
   }
   if (end_ == buf_.size()) buf_.resize(buf_.size() * 2);  // a line longer than the buffer
@@ -39,11 +35,9 @@ bool RecordReader::next(std::string_view& record) {
 bool RecordReader::nextFixed(std::string_view& record) {
   while (end_ - begin_ < length_) {
     if (!fill()) {
-      if (end_ == begin_) return false;
-      std::uint64_t size = consumed_ + (end_ - begin_);
-      throw SortError(name_ + " is " + std::to_string(size) + " bytes long, not a whole number of " +
-                      std::to_string(length_) + "-byte records (" +
-                      std::to_string(end_ - begin_) + " bytes left over)");
+      leftover_.assign(buf_.data() + begin_, end_ - begin_);
+      begin_ = end_;
+      return false;
     }
   }
   record = std::string_view(buf_.data() + begin_, length_);

@@ -24,15 +24,18 @@ class RecordSource {
   virtual ~RecordSource() = default;
   // The next record; it stays valid until the next call. False at the end.
   virtual bool next(std::string_view& record) = 0;
+  // After the end: the bytes of a partial last record (fixed records only).
+  virtual std::string_view leftover() const { return {}; }
 };
 
 class RecordReader : public RecordSource {
  public:
-  // recordLength 0: LF-ended lines (RunText). name is for messages.
-  RecordReader(ByteSource& source, std::size_t recordLength, std::size_t bufferBytes,
-               std::string name);
-  // Throws SortError when a fixed-length stream ends inside a record.
+  // recordLength 0: LF-ended lines (RunText).
+  RecordReader(ByteSource& source, std::size_t recordLength, std::size_t bufferBytes);
+  // A fixed-length stream that ends inside a record ends before it; its
+  // bytes are the leftover.
   bool next(std::string_view& record) override;
+  std::string_view leftover() const override { return leftover_; }
 
  private:
   bool fill();  // false at the end of the source
@@ -41,11 +44,10 @@ class RecordReader : public RecordSource {
 
   ByteSource& source_;
   std::size_t length_;
-  std::string name_;
   std::vector<char> buf_;
   std::size_t begin_ = 0, end_ = 0;
-  std::uint64_t consumed_ = 0;  // bytes before buf_[begin_]
   bool ended_ = false;
+  std::string leftover_;
 };
 
 void writeRecord(BufferedSink& sink, std::string_view record, Framing framing);

@@ -80,6 +80,7 @@ class ShellTest : public ::testing::Test {
     program("path/colat", "exit 1\n");
     program("bin/colat", "exit 0\n");
     program("path/killed", "kill -TERM $$\n");
+    program("path/complain", "echo out; echo 'no room' >&2; echo 'at all' >&2; exit 2\n");
     program("work/local", "exit 0\n");
     board.write("path/plain", "not a program");
     outFd = ::open(board.path("out.txt").c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -163,6 +164,25 @@ TEST_F(ShellTest, StatusIsTheExitCodeOrTheSignalAndHooksSurroundTheChild) {
   EXPECT_EQ(status, 127);
   EXPECT_FALSE(shell.run("", status));
   EXPECT_EQ(events, "before after before after ");  // nothing ran
+}
+
+// A caller that shows why its program failed keeps the standard error; the
+// standard output goes where it always does.
+TEST_F(ShellTest, TheChildsErrorsCanBeKeptForTheCaller) {
+  int status = -1;
+  std::string errors = "stale";
+  ASSERT_TRUE(shell.run("COMPLAIN", status, &errors));
+  EXPECT_EQ(status, 2);
+  EXPECT_EQ(errors, "no room\nat all\n");
+  EXPECT_EQ(output(), "out\n");
+  ASSERT_TRUE(shell.run("TRX", status, &errors));
+  EXPECT_EQ(errors, "");
+  errors = "stale";
+  EXPECT_FALSE(shell.run("NOSUCH", status, &errors));
+  EXPECT_EQ(errors, "");
+  // Without a place for them they go with the output, as before.
+  ASSERT_TRUE(shell.run("COMPLAIN", status));
+  EXPECT_EQ(output(), "out\nout\nno room\nat all\n");
 }
 
 TEST(DefaultSuiteBinDir, FromTheSettingElseBesideTheExecutable) {

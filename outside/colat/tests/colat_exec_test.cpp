@@ -123,17 +123,18 @@ TEST(ColatExec, MissingInputCreatesNoOutput) {
   EXPECT_TRUE(filesIn(board).empty());
 }
 
-TEST(ColatExec, APartialRecordLeavesTheOldOutputAsItWas) {
+// A torn last record (a USERS cut short by a full disk) is kept at the end of
+// the output as it was, so the output is exactly as long as the input.
+TEST(ColatExec, APartialLastRecordEndsTheOutputUnchanged) {
   testkit::Board board;
-  board.write("SRTDIR.IND", std::string(18 * 3 + 5, 'r'));
-  board.write("DIR.IND", "old index");
-  testkit::ExecResult r = colat(board, "COLAT SRTDIR.IND DIR.IND /L18 /+1,12 /Q");
-  EXPECT_NE(r.status, 0);
-  EXPECT_EQ(r.err,
-            "COLAT: SRTDIR.IND is 59 bytes long, not a whole number of 18-byte records (5 bytes "
-            "left over). DIR.IND was not written.\n");
-  EXPECT_EQ(board.read("DIR.IND"), "old index");
-  EXPECT_EQ(filesIn(board), (std::vector<std::string>{"DIR.IND", "SRTDIR.IND"}));
+  const std::string torn = std::string(100, 'A') + std::string(31, '\x01');
+  board.write("USERS", std::string(512, 'M') + std::string(512, 'B') + torn);
+  board.write("USERS.SRT", "old output");
+  testkit::ExecResult r = colat(board, "COLAT USERS USERS.SRT /L512 /+1,31 /Q");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(board.read("USERS.SRT"), std::string(512, 'B') + std::string(512, 'M') + torn);
+  EXPECT_EQ(filesIn(board), (std::vector<std::string>{"USERS", "USERS.SRT"}));
 }
 
 TEST(ColatExec, BadCommandLinesAreRefusedWithTheUsage) {

@@ -79,7 +79,7 @@ class ScratchDir : public ::testing::Test {
                    SortLimits limits = {}) {
     ColatCommand cmd = command(options);
     StringSource bytes(input);
-    RecordReader records(bytes, cmd.spec.recordLength, 5, "IN");
+    RecordReader records(bytes, cmd.spec.recordLength, 5);
     return run(records, cmd.spec, limits);
   }
   // Text lines; the result comes back with CR LF line ends.
@@ -207,7 +207,7 @@ TEST(KeyOrder, ComparesUnsignedBytesWithMissingBytesLowest) {
 
 std::vector<std::string> readAll(const std::string& bytes, std::size_t length = 0) {
   StringSource src(bytes, 3);
-  RecordReader reader(src, length, 1, "IN");
+  RecordReader reader(src, length, 1);
   std::vector<std::string> records;
   std::string_view r;
   while (reader.next(r)) records.emplace_back(r);
@@ -231,14 +231,25 @@ TEST(RecordFraming, ScratchRunLines) {
 }
 
 TEST(RecordFraming, FixedRecordsAndAPartialLastOne) {
-  EXPECT_EQ(readAll("abcdefgh", 4), (std::vector<std::string>{"abcd", "efgh"}));
-  EXPECT_TRUE(readAll("", 4).empty());
-  try {
-    readAll("abcdefghij", 4);
-    ADD_FAILURE() << "a partial record was accepted";
-  } catch (const SortError& e) {
-    EXPECT_STREQ(e.what(),
-                 "IN is 10 bytes long, not a whole number of 4-byte records (2 bytes left over)");
+  const struct {
+    std::string bytes;
+    std::vector<std::string> records;
+    std::string leftover;
+  } cases[] = {
+      {"abcdefgh", {"abcd", "efgh"}, ""},
+      {"", {}, ""},
+      {"abcdefghij", {"abcd", "efgh"}, "ij"},
+      {"abc", {}, "abc"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    StringSource src(c.bytes, 3);
+    RecordReader reader(src, 4, 1);
+    std::vector<std::string> records;
+    std::string_view r;
+    while (reader.next(r)) records.emplace_back(r);
+    EXPECT_EQ(records, c.records);
+    EXPECT_EQ(reader.leftover(), c.leftover);
   }
 }
 
@@ -305,7 +316,7 @@ TEST_F(SortTest, ExternalMergeEqualsAStableSortInMemory) {
 
     SortSpec spec{text ? 0u : 7u, keys};
     StringSource bytes(input);
-    RecordReader fixed(bytes, 7, 16, "IN");
+    RecordReader fixed(bytes, 7, 16);
     StringSink out;
     SortStats stats =
         sortRecords(text ? static_cast<RecordSource&>(lines) : fixed, out, spec, dir, tiny);
@@ -315,12 +326,28 @@ TEST_F(SortTest, ExternalMergeEqualsAStableSortInMemory) {
   }
 }
 
-TEST_F(SortTest, APartialRecordStopsTheSortAndLeavesNoScratchFiles) {
-  StringSource bytes(std::string(1000, 'a') + "xyz");
-  RecordReader records(bytes, 4, 16, "IN");
-  StringSink out;
-  SortSpec spec{4, {}};
-  EXPECT_THROW(sortRecords(records, out, spec, dir, SortLimits{100, 2, 16}), SortError);
+// A file torn in its last record still sorts: the whole records in order,
+// then the partial one as it was, so no byte is lost or invented; in memory
+// and through scratch runs alike.
+TEST_F(SortTest, APartialLastRecordStaysLastAndUnchanged) {
+  std::string input;
+  for (int i = 0; i < 300; ++i) input += std::string{char('a' + (i * 7) % 26), char('0' + i % 10), 'r', 'e'};
+  input += "zz";  // the torn record: it would sort first if it were taken for one
+  std::string sorted;
+  std::vector<std::string> records;
+  for (std::size_t i = 0; i + 4 <= input.size(); i += 4) records.push_back(input.substr(i, 4));
+  std::stable_sort(records.begin(), records.end(),
+                   [](const std::string& a, const std::string& b) { return a.substr(0, 1) < b.substr(0, 1); });
+  for (const std::string& r : records) sorted += r;
+  sorted += "zz";
+  for (const SortLimits& limits : {SortLimits{}, SortLimits{100, 2, 16}}) {
+    SCOPED_TRACE(limits.runBytes);
+    StringSource bytes(input);
+    RecordReader reader(bytes, 4, 16);
+    StringSink out;
+    sortRecords(reader, out, SortSpec{4, {SortKey{0, 1, false}}}, dir, limits);
+    EXPECT_EQ(out.text, sorted);
+  }
 }
 
 }  // namespace
