@@ -106,6 +106,19 @@ void TestVersion(pc::Machine& m, const MembmgrState& s) {
   EndMembmgr(m, s);
 }
 
+// What a killed run left: the suite's temporaries beside USERS and
+// USERS.BAK that no live run holds, and a USERS.SRT. A run that sorts holds
+// USERS against writers; while it does, its USERS.SRT is left alone. An
+// open for writing, kept while USERS.SRT goes, keeps any sort from starting
+// meanwhile.
+void RemoveLeftovers(pc::Machine& m, const MembmgrState& s) {
+  m.dos.removeStaleTemporaries(s.UsersFile());
+  m.dos.removeStaleTemporaries(s.CfgBackupPath + "USERS.BAK");
+  int error = 0;
+  const auto noSort = m.dos.open(s.UsersFile(), pc::Access::ReadWrite, pc::Share::Shared, error);
+  if (noSort) m.dos.remove(s.UsersSortFile());
+}
+
 }  // namespace
 
 MembmgrCommand ParseMembmgrCommand(const std::string& tail) {
@@ -211,6 +224,7 @@ void StartMembmgr(pc::Machine& m, MembmgrState& s, const std::vector<std::string
 
   if (!FileThere(m, s.UsersFile())) CreateFirstUser(m, s);
   TestVersion(m, s);
+  RemoveLeftovers(m, s);
 }
 
 }  // namespace korven

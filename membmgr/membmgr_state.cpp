@@ -3,6 +3,8 @@
 #include "lib/keyboard_mouse_sound.h"
 #include "lib/screen.h"
 #include "lib/window.h"
+#include "membmgr/user_sort.h"
+#include "platform/files.h"
 #include "platform/machine.h"
 
 namespace korven {
@@ -36,11 +38,23 @@ void EndMembmgr(pc::Machine& m, const MembmgrState& s) {
   m.exit(0);
 }
 
-void StopMembmgr(pc::Machine& m, const MembmgrState& s, int row, const std::string& message,
+void StopMembmgr(pc::Machine& m, MembmgrState& s, int row, const std::string& message,
                  int status) {
+  // An index that names another file's records is worse than a stop: the
+  // host and the tools search it by bisection.
+  if (s.IndexDue) {
+    try {
+      WriteUserIndex(m, s);
+      s.IndexDue = false;
+    } catch (const pc::FileFault&) {
+      // The stop's own message names the first failure.
+    }
+  }
   m.con.beep();
   m.con.locate(row, 1);
-  m.con.printLine(message);
+  m.con.print(message);
+  // A line end on the last row would scroll the windows above it.
+  if (m.con.row() < 25) m.con.newline();
   RestoreLockKeys(m, s);
   m.exit(status);
 }

@@ -110,6 +110,9 @@ struct MembmgrState {
   // The row a stop on a failed file operation is printed at, below the
   // windows of the step under way; 0 for the row after the cursor.
   int StopRow = 0;
+  // USERS has been replaced and USERS.IND not yet written for it: a stop
+  // writes it before the program ends.
+  bool IndexDue = false;
 
   // -2 (grey shadow) on a colour screen, 0 on a monochrome one: the shadow
   // argument of the program's DrawWindow calls.
@@ -140,9 +143,11 @@ void RestoreLockKeys(pc::Machine& m, const MembmgrState& s);
 // The exit code of a stop that a failed file operation caused.
 inline constexpr int kFileFailureStatus = 1;
 
-// Beep, message at row, column 1 with a line end, the lock keys restored,
-// and the program ends with status.
-[[noreturn]] void StopMembmgr(pc::Machine& m, const MembmgrState& s, int row,
+// USERS.IND written for the USERS in place when s.IndexDue says it is
+// not, then beep, message at row, column 1 (with a line end unless that
+// would scroll the screen), the lock keys restored, and the program ends
+// with status.
+[[noreturn]] void StopMembmgr(pc::Machine& m, MembmgrState& s, int row,
                               const std::string& message, int status);
 
 // --- Record editor (membmgr/record_editor.cpp) ------------------------------

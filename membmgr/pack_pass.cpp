@@ -159,6 +159,7 @@ void RunPackPass(pc::Machine& m, MembmgrState& s, const std::string& bak) {
   users.Flush();
   PutInPlaceOfUsers(m, s, s.UsersSortFile(), std::move(users.file));
   index.commit();
+  s.IndexDue = false;
   source.reset();
   if (!purgeLog.empty()) {
     pc::TextWriter log(m.dos, "USERS.GON", pc::TextWriter::Mode::Append);

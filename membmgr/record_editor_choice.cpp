@@ -31,9 +31,9 @@ std::string NewUserFlags(const MembmgrState& s) {
 
 void AddRecord(EditorSession& e) {
   const MembmgrState& s = e.s;
-  // A host node may have appended records since the editor started.
-  e.n = UsersRecordCount(e);
-  e.r = e.n + 1;
+  // After the last byte USERS holds now (a host node may have appended
+  // records since the editor started), past a torn last record, never over it.
+  e.r = NewRecordSlot(e);
   e.n = e.r;
   e.s.NeedsSort = true;
   e.record = UserRecord();

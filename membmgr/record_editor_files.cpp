@@ -18,6 +18,8 @@ void CloseEditorFiles(EditorSession& e) {
 
 int UsersRecordCount(EditorSession& e) { return int(e.users->count()); }
 
+int NewRecordSlot(EditorSession& e) { return int(e.users->appendSlot()); }
+
 bool HasEditorRecord(EditorSession& e) { return e.r >= 1 && e.r <= UsersRecordCount(e); }
 
 UserRecord ReadEditorRecord(EditorSession& e) {

@@ -10,6 +10,9 @@ void CloseEditorFiles(EditorSession& e);
 
 // The number of records USERS holds now (a host node may have added some).
 int UsersRecordCount(EditorSession& e);
+// The record number a new record takes: the first whole slot after the
+// file's last byte.
+int NewRecordSlot(EditorSession& e);
 // True when record r exists in USERS now.
 bool HasEditorRecord(EditorSession& e);
 // Record r of USERS; zero bytes for a record that USERS does not hold.

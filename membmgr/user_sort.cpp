@@ -57,7 +57,7 @@ void DrawSortWindow(pc::Machine& m, const MembmgrState& s) {
   DrawBoxWindow(m, 12, 28, 12, 51, s.fg, s.bg, s.ShadowStyle(), s.fg);
 }
 
-void WriteUserIndex(pc::Machine& m, const MembmgrState& s) {
+void WriteUserIndex(pc::Machine& m, MembmgrState& s) {
   auto users = pc::RecordFile::openRead(m.dos, s.UsersFile(), kUserRecordLength,
                                         pc::Share::Shared);
   std::string entries;
@@ -71,6 +71,7 @@ void WriteUserIndex(pc::Machine& m, const MembmgrState& s) {
   pc::ReplacingWriter index(m.dos, s.UsersIndexFile());
   index.write(entries);
   index.commit();
+  s.IndexDue = false;
 }
 
 void BuildUserIndex(pc::Machine& m, MembmgrState& s) {

@@ -22,7 +22,7 @@ void SortAndReplaceUsers(pc::Machine& m, MembmgrState& s, bool showIndex);
 
 // USERS.IND written anew from USERS, entry i naming record i; it replaces
 // the old index in one rename.
-void WriteUserIndex(pc::Machine& m, const MembmgrState& s);
+void WriteUserIndex(pc::Machine& m, MembmgrState& s);
 
 // Deletes the named scratch file when it goes out of scope, whatever way
 // the run leaves, unless it has taken another file's name by then.

@@ -12,12 +12,6 @@ namespace {
   StopMembmgr(m, s, s.StopRow, fault.message() + "  MEMBMGR terminated.", kFileFailureStatus);
 }
 
-// TODO(platform): Dos::replace once it has landed.
-int ReplaceFile(pc::Machine& m, const std::string& from, const std::string& to) {
-  m.dos.remove(to);
-  return m.dos.rename(from, to);
-}
-
 }  // namespace
 
 void UsersHold::Take(pc::Machine& m, MembmgrState& s) {
@@ -45,9 +39,11 @@ std::unique_ptr<pc::DosFile> OpenHeld(pc::Machine& m, const std::string& name, b
 void PutInPlaceOfUsers(pc::Machine& m, MembmgrState& s, const std::string& name,
                        std::unique_ptr<pc::DosFile> file) {
   if (const int e = file->flush()) throw pc::FileFault{e, name, "write"};
-  const int error = ReplaceFile(m, name, s.UsersFile());
+  // The run's own handles, the hold among them, do not stand in the way.
+  const int error = m.dos.replace(name, s.UsersFile());
   if (error) StopOn(m, s, pc::FileFault{error, name + " to " + s.UsersFile(), "rename"});
   s.Hold->file_ = std::move(file);
+  s.IndexDue = true;
 }
 
 void RemoveOrStop(pc::Machine& m, MembmgrState& s, const std::string& name) {

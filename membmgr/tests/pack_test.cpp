@@ -204,6 +204,36 @@ TEST_F(Pack, NoRoomOnTheDataDriveChangesNothing) {
   EXPECT_EQ(std::filesystem::file_size(board.path("DATA/USERS")), (uint64_t(1) << 30) + 512);
 }
 
+// A torn last record is judged as read, zero-padded, when it is long enough
+// to count as a record (300 bytes), and kept with its own length or purged;
+// bytes too few to count (100) are no user and stay as they are. No record
+// is made whole and the backup is the whole file.
+TEST_F(Pack, ATornLastRecordIsPackedWithItsOwnLength) {
+  const struct {
+    User user;
+    std::size_t bytes;
+    bool stays;
+  } cases[] = {
+      {{"ZZ KEPT", Date(26, 12, 20), 10, 1, {}, 9}, 300, true},
+      {{"ZZ GONE", Date(26, 12, 20), 10, 255, {}, 9}, 300, false},
+      {{"ZZ GONE", Date(26, 12, 20), 10, 255, {}, 9}, 100, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.user.name + " " + std::to_string(c.bytes));
+    const std::string torn = Record(c.user).substr(0, c.bytes);
+    board.write("DATA/USERS", Sorted("ABZ") + torn);
+    board.remove("USERS.GON");
+    ASSERT_EQ(Run("", {"P"}), 0);
+    EXPECT_EQ(board.read("BAK/USERS.BAK"), Sorted("ABZ") + torn);
+    EXPECT_EQ(Data("USERS"), Sorted("BZ") + (c.stays ? torn : ""));
+    std::vector<std::string> names = {"BOB", "ZED"};
+    if (c.bytes > 256 && c.stays) names.push_back(c.user.name);
+    EXPECT_EQ(Data("USERS.IND"), IndexOf(names));
+    EXPECT_EQ(board.read("USERS.GON").find("ZZ GONE") != std::string::npos,
+              c.bytes > 256 && !c.stays);
+  }
+}
+
 TEST_F(Pack, AFailedBackupLeavesUsersSortedAndWholeAndTheOldBackupAsItWas) {
   board.write("DATA/USERS", Records(kUsers));
   // The old backup cannot be replaced (read-only); a missing directory has none.
@@ -223,10 +253,10 @@ TEST_F(Pack, AFailedBackupLeavesUsersSortedAndWholeAndTheOldBackupAsItWas) {
   EXPECT_EQ(board.read("BAK/USERS.BAK"), "the old backup");
 }
 
-// Writes fail one after another, the 1st, the 2nd, ...: each run stops with
-// status 1 and every file as it was (the users come sorted) or as a whole
-// pack leaves it; no purge is logged unless it happened; a stop in the pass
-// is printed below its windows.
+// The file operations fail one after another, the 1st, the 2nd, ...: each
+// run stops with status 1 and every file as it was (the users come sorted)
+// or as a whole pack leaves it; no purge is logged unless it happened; a
+// stop in the pass is printed below its windows.
 TEST_F(Pack, AFailedWriteLosesNothingAndLogsNoPurgeThatDidNotHappen) {
   const std::string users = Sorted("ABCDEFGZ");
   const std::string index = IndexOf({"AMY", "BOB", "CAT", "DAN", "EVE", "FAY", "GUS", "ZED"});
@@ -245,7 +275,7 @@ TEST_F(Pack, AFailedWriteLosesNothingAndLogsNoPurgeThatDidNotHappen) {
     board.write("BAK/USERS.BAK", "old backup");
     board.write("USERS.GON", log);
     board.remove("DATA/USERGRAF.DAT");
-    prepare = [n](pc::Machine& m) { m.dos.failWriteAfter(n); };
+    prepare = [n](pc::Machine& m) { m.dos.failAt(n); };
     const int status = Run("", {"P"});
     completed = status == 0;
     const bool packedNow = Data("USERS") == packed;
@@ -265,7 +295,7 @@ TEST_F(Pack, AFailedWriteLosesNothingAndLogsNoPurgeThatDidNotHappen) {
     }
     if (OnScreen("Copied Users")) {
       ++stopsInThePass;
-      EXPECT_NE(Row(24).find("disk is full"), std::string::npos) << Screen();
+      EXPECT_EQ(Row(24).substr(0, 7), "Cannot ") << Screen();
       EXPECT_EQ(Row(23).substr(4, 2), "\xD3\xC4") << Screen();
     }
   }

@@ -101,13 +101,20 @@ TEST_F(RecordEditorTest, CommandLineNameStartsWithItsFind) {
   Run(script.Keys("{Esc}"));
 }
 
+// A stale index may name any number: only records USERS holds are shown,
+// and nothing is read or written at another.
 TEST_F(RecordEditorTest, FindSkipsIndexEntriesThatNameNoRecord) {
-  Users({Named("ALPHA"), Named("BETA")});
-  std::string index = board.read("DATA/USERS.IND");
-  index.replace(31, 2, std::string("\x63\x00", 2));  // ALPHA -> record 99
-  board.write("DATA/USERS.IND", index);
-  NewUsersIndex({{"ALPHA", 0}, {"ALPHA", 2}});
-  Run(Script().Keys("{F3}ALPHA{Enter}").Then(Shows(2)).Keys("{Esc}"));
+  for (const int stale : {99, 3, 0, -1, 32767, -32768}) {
+    SCOPED_TRACE(stale);
+    Users({Named("ALPHA"), Named("BETA")});
+    const std::string users = UsersBytes();
+    std::string index = board.read("DATA/USERS.IND");
+    index.replace(31, 2, korven::UserIndexEntry("ALPHA", int16_t(stale)).Bytes().substr(31, 2));
+    board.write("DATA/USERS.IND", index);
+    NewUsersIndex({{"ALPHA", stale}, {"ALPHA", 2}});
+    Run(Script().Keys("{F3}ALPHA{Enter}").Then(Shows(2)).Keys("{Esc}"));
+    EXPECT_EQ(UsersBytes(), users);
+  }
 }
 
 TEST_F(RecordEditorTest, DeleteAsksForAltF2AndUndeleteKeepsTheCount) {
@@ -251,13 +258,40 @@ TEST_F(RecordEditorTest, EmptyUsersShowsAZeroRecordAndTakesOnlyANewOne) {
   Script script;
   script.Then(Shows(1));
   // Nothing to edit or delete, no record to page to.
-  script.Keys("{Up}{Enter}{F2}{Ctrl-End}").Then(Shows(1)).Then([&](pc::Machine&) {
+  script.Keys("{Up}{Enter}{F2}{Ctrl-End}{PgUp}{PgDn}").Then(Shows(1)).Then([&](pc::Machine&) {
     EXPECT_EQ(UsersBytes(), "");
   });
   script.Keys("{Home}{Enter}{Ctrl-End}n{Enter}").Then(Shows(1));
   Run(script.Keys("{Esc}"));
   EXPECT_EQ(Chirps(), 2);
   EXPECT_EQ(UsersBytes(), ExpectedNewUser().Bytes());
+}
+
+// A USERS cut inside its last record: the torn record is shown and edited
+// as far as the file reaches, so the file keeps its length, and a new
+// record goes past it, never over it (the gap zero-filled), whether the
+// torn part is long enough to count as a record (300 bytes) or not (100).
+TEST_F(RecordEditorTest, ATornLastRecordIsEditedInPlaceAndANewRecordGoesPastIt) {
+  s.CfgPromptChar = "?";
+  s.NewUserTimeFlag = true;
+  s.CfgNewUserBrowse = true;
+  for (const std::size_t partial : {300u, 100u}) {
+    SCOPED_TRACE(partial);
+    const std::string torn = Named("TORN").Bytes().substr(0, partial);
+    Users({Named("ANN")});
+    board.write("DATA/USERS", UsersBytes() + torn);
+    Script script;
+    std::string edited = torn;
+    if (partial == 300) {
+      script.Keys("{PgDn}").Then(Shows(2)).Keys(To(5, 8) + "{Enter}{Ctrl-End}far away{Enter}");
+      edited.replace(46, 24, "FAR AWAY                ");
+      script.Then([&](pc::Machine&) { EXPECT_EQ(UsersBytes().size(), 512 + partial); });
+    }
+    script.Keys("{Home}{Enter}{Ctrl-End}n{Enter}").Then(Shows(3));
+    Run(script.Keys("{Esc}"));
+    EXPECT_EQ(UsersBytes(), Named("ANN").Bytes() + edited + std::string(512 - partial, '\0') +
+                                ExpectedNewUser().Bytes());
+  }
 }
 
 TEST_F(RecordEditorTest, BankKeysGoRound) {

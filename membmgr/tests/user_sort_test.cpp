@@ -156,5 +156,85 @@ TEST_F(UserSort, MissingSortToolLeavesTheFilesAndShowsItsBox) {
   EXPECT_EQ(testkit::cursor(M()).row, 21);
 }
 
+// A USERS cut inside its last record (a disk that filled while the host
+// wrote) sorts: the whole records in name order, the torn one last as it
+// was, so the file keeps its length and the editor can start.
+TEST_F(UserSort, ATornUsersSortsWithItsPartialRecordLastAndUnchanged) {
+  for (const std::size_t partial : {100u, 300u}) {
+    SCOPED_TRACE(partial);
+    const std::string torn = Record({"AAA FIRST BY NAME", Date(26, 1, 5)}).substr(0, partial);
+    board.write("DATA/USERS", Records(kUnsorted) + torn);
+    board.remove("DATA/USERS.IND");
+    EXPECT_EQ(Run("{Esc}", {"E"}), 0);
+    EXPECT_FALSE(OnScreen("Missing"));
+    EXPECT_EQ(Data("USERS"), Sorted() + torn);
+    // The record count rounds: 300 bytes count as a record, 100 do not.
+    std::string index = kSortedIndex;
+    if (partial > 256) index = IndexOf({"ANN", "ANNA", "MAX", "ZED", "AAA FIRST BY NAME"});
+    EXPECT_EQ(Data("USERS.IND"), index);
+  }
+}
+
+class UserSortWithAnotherTool : public UserSort {
+ protected:
+  // COLAT replaced by a script of the suite's bin directory.
+  void Tool(const std::string& body) {
+    board.mkdir("TOOL");
+    board.write("TOOL/colat", "#!/bin/sh\nd=\"$KORVEN_DRIVE_C/DATA\"\n" + body);
+    std::filesystem::permissions(board.path("TOOL/colat"), std::filesystem::perms::owner_all);
+    options = board.options();
+    options->suiteBinDir = board.path("TOOL");
+    board.write("DATA/USERS.IND", "old index");
+  }
+  int Leave() {
+    return Call("", [](pc::Machine& m, MembmgrState& s) {
+      s.NeedsSort = true;
+      korven::LeaveEditor(m, s);
+    });
+  }
+  void ExpectNothingChanged() {
+    EXPECT_EQ(Data("USERS"), Records(kUnsorted));
+    EXPECT_EQ(Data("USERS.IND"), "old index");
+    EXPECT_FALSE(DataHas("USERS.SRT"));
+  }
+  std::string BoxLine(int row) { return testkit::cells(M(), row, 10, 64); }
+};
+
+// The tool ran and failed: the box gives its reason instead of sending the
+// operator to check the DOS path.
+TEST_F(UserSortWithAnotherTool, ASortThatFailsShowsTheToolsReason) {
+  Tool("echo 'COLAT: Cannot write C:\\DATA\\USERS.SRT: the disk is full. C:\\DATA\\USERS.SRT was not written.' >&2\nexit 2\n");
+  EXPECT_EQ(Leave(), 1);
+  ExpectNothingChanged();
+  EXPECT_EQ(testkit::cells(M(), 11, 10, 38), "The file C:\\DATA\\USERS.SRT is Missing!");
+  EXPECT_EQ(BoxLine(13), "COLAT could not sort USERS:" + std::string(37, ' '));
+  const std::string lines[] = {"Cannot write C:\\DATA\\USERS.SRT: the disk is full.",
+                               "C:\\DATA\\USERS.SRT was not written."};
+  EXPECT_EQ(BoxLine(14), lines[0] + std::string(64 - lines[0].size(), ' '));
+  EXPECT_EQ(BoxLine(15), lines[1] + std::string(64 - lines[1].size(), ' '));
+  EXPECT_FALSE(OnScreen("Check"));
+}
+
+// An output that is not exactly as long as USERS lost or invented records:
+// it never takes USERS's place, and it does not stay behind.
+TEST_F(UserSortWithAnotherTool, AnOutputOfAnotherLengthIsNotTaken) {
+  const struct {
+    const char* tool;
+    std::string reason;
+  } cases[] = {
+      {"head -c 1024 \"$d/USERS\" > \"$d/USERS.SRT\"\n",
+       "C:\\DATA\\USERS.SRT holds 1024 bytes and C:\\DATA\\USERS 2048."},
+      {"cat \"$d/USERS\" \"$d/USERS\" > \"$d/USERS.SRT\"\n",
+       "C:\\DATA\\USERS.SRT holds 4096 bytes and C:\\DATA\\USERS 2048."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tool);
+    Tool(c.tool);
+    EXPECT_EQ(Leave(), 1);
+    ExpectNothingChanged();
+    EXPECT_EQ(BoxLine(14), c.reason + std::string(64 - c.reason.size(), ' '));
+  }
+}
+
 }  // namespace
 }  // namespace membmgr_test
