@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -83,6 +84,8 @@ Child start(const ExecRun& run, int delayMicros) {
 // Feeds every child its input and drains all their outputs together, so no
 // pipe fills up, then collects their statuses.
 void finish(std::vector<Child>& children) {
+  // A child that ends before it has read all its input must not end the test.
+  signal(SIGPIPE, SIG_IGN);
   char buf[65536];
   for (;;) {
     std::vector<pollfd> polls;
