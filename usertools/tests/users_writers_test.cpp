@@ -1,6 +1,7 @@
 // What every batch tool that rewrites USERS in place owes the host: a torn
 // last record keeps the file's length, an unchanged record is never written
-// back, a failed write stops naming the file with status 1, and a USERS that
+// back, a failed write stops naming the file with status 1 at whichever
+// write it comes, and a USERS that
 // the user editor holds for its sort and pack is refused, as the editor's
 // hold is refused while a tool has USERS open.
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "testkit/board.h"
+#include "testkit/fault_loop.h"
 #include "testkit/screen.h"
 #include "usertools/tests/sweep_test_kit.h"
 
@@ -172,6 +174,35 @@ TEST(UsersWriters, NoneWritesWhileTheEditorHoldsUsersNorLetsItHoldUsers) {
               0);
     EXPECT_GT(refused, 0);
     EXPECT_EQ(tool.Users(), w.after);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A failed write stops the pass in order, naming USERS, with status 1. The
+// records before it are changed, the rest are not (USERS is shared with live
+// nodes, so it is changed record by record), and the same run once more
+// completes the job.
+TEST(UsersWriters, EveryFailedWriteIsNamedAndTheSameRunCompletesThePass) {
+  for (const Writer& w : Writers()) {
+    SCOPED_TRACE(w.program);
+    const std::string usersPath = w.inDataDir ? "DATA/USERS" : "USERS";
+    testkit::FaultLoop loop;
+    loop.setUp = [&](const testkit::Board& b) {
+      auto lines = testkit::Board::standardConfig();
+      lines[28] = "C:\\DATA\\";
+      b.mkdir("DATA");
+      b.config(lines);
+      b.write(usersPath, Users(kBefore));
+    };
+    loop.program = w.run;
+    loop.keys = w.keys;
+    loop.watched = {usersPath};
+    loop.nextRunCompletes = true;
+    loop.changedInPlace = {usersPath};
+    testkit::ExpectFaultLoopHolds(loop);
   }
 }
 
