@@ -255,6 +255,23 @@ TEST(Listtrim, BytesAfterACtrlZGoThroughUnchanged) {
   EXPECT_EQ(rowText(b.m(), 18), "Done.  1 files were removed.  Now run CATBUILD.");
 }
 
+// The pruned text of a killed run (a temporary beside the text) goes at the
+// next run; one that a live run holds stays.
+TEST(Listtrim, AKilledRunsPrunedTextIsRemovedByTheNext) {
+  ListtrimBoard b;
+  b.Text({kHeader[0], kHeader[1], "FOO      ZIP", "BAR      ZIP"});
+  b.List({"FOO      ZIP"});
+  b.board.write("DIRLIST.korven-k1ll3d00", "half a text");
+  pc::Dos other(b.board.options().dos);
+  int error = 0;
+  auto live = other.createTemporary("C:\\USERS", error);
+  ASSERT_TRUE(live);
+  ASSERT_EQ(b.Run(), 0);
+  EXPECT_FALSE(b.board.exists("DIRLIST.korven-k1ll3d00"));
+  EXPECT_TRUE(fs::exists(live->linuxPath()));
+  EXPECT_EQ(b.board.read("DIRLIST"), Lines({kHeader[0], kHeader[1], "BAR      ZIP"}));
+}
+
 TEST(Listtrim, ExecutableRunsWithoutATerminal) {
   ListtrimBoard b;
   b.Text({kHeader[0], kHeader[1], "FOO      ZIP", "         foo's", "BAR      ZIP"});
