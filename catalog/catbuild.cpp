@@ -65,10 +65,12 @@ int run_catbuild(pc::Machine& m, const std::vector<std::string>& /*args*/) {
     DeleteOldOutputs(m, s, differ);
     out.PutInPlace(m);
   }
-  if (differ) CopyOutputs(m, s);
+  // The host reads line 32's copies: a batch file must learn that one of
+  // them is still the old file.
+  const bool copied = !differ || CopyOutputs(m, s);
   held.Release();
   if (s.CfgPopularStatic) OfferPopularFiles(m, s);
   m.con.newline();
   m.con.print("CATBUILD completed.");
-  return 0;
+  return copied ? 0 : kFileFailed;
 }

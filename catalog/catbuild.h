@@ -78,6 +78,7 @@ class LoadedRecords {
   int64_t wholeCount() const;
   // Record n, from 1.
   std::string get(int64_t n) const;
+  const std::string& data() const { return bytes_; }
 
  private:
   std::string bytes_;
@@ -153,8 +154,9 @@ std::string MergedHistory(const LoadedRecords& oldHistory, const LoadedRecords& 
 // precision.
 int MergePercent(int64_t d, int64_t n);
 
-// The six catalogue files copied to line 32's directory.
-void CopyOutputs(pc::Machine& m, const Settings& s);
+// The six catalogue files copied to line 32's directory; false when any
+// copy failed.
+bool CopyOutputs(pc::Machine& m, const Settings& s);
 
 // The offer to run the popular-files command TRX.
 void OfferPopularFiles(pc::Machine& m, const Settings& s);

@@ -5,8 +5,9 @@
 
 namespace korven::catbuild {
 
-void CopyOutputs(pc::Machine& m, const Settings& s) {
+bool CopyOutputs(pc::Machine& m, const Settings& s) {
   const std::string& dir = s.CfgDirFilesPath;
+  bool all = true;
   m.con.newline();
   for (std::size_t i = 0; i < kCopiedOutputs; ++i) {
     const std::string name(kOutputNames[i]);
@@ -19,7 +20,9 @@ void CopyOutputs(pc::Machine& m, const Settings& s) {
     // "copied" regardless: the host would go on reading the old file there.
     m.con.printLine(result == 0 ? name + " copied to " + dir + "."
                                 : name + " could not be copied to " + dir + ".");
+    all = all && result == 0;
   }
+  return all;
 }
 
 }  // namespace korven::catbuild

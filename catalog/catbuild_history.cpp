@@ -8,7 +8,6 @@
 
 #include "catalog/catbuild.h"
 #include "lib/bisection.h"
-#include "lib/file_services.h"
 #include "lib/screen.h"
 #include "platform/numbers.h"
 
@@ -39,6 +38,17 @@ void CreateHistory(pc::Machine& m, NewOutputs& out) {
     history += FileHistRecord::Fresh(NameOf(nameIndex, n)).Bytes();
   out.history.emplace(m.dos, kFileHistName);
   out.history->write(history);
+}
+
+// FILEHIST.BAK made a copy of the old history, date and time included, and
+// put in the older backup's place in one rename. It keeps the counts of the
+// files the merge drops, so a backup that fails stops the build before the
+// history is replaced.
+void BackUp(pc::Machine& m, const pc::DosFile& held, const LoadedRecords& oldHistory) {
+  pc::ReplacingWriter backup(m.dos, kFileHistBakName);
+  backup.write(oldHistory.data());
+  backup.file().setStamp(held.stamp());
+  backup.commit();
 }
 
 }  // namespace
@@ -88,12 +98,8 @@ void UpdateHistory(pc::Machine& m, const Settings& s, pc::DosFile* held, NewOutp
   }
 
   const std::string name(kFileHistName);
-  // The backup replaces the older one in one rename; that it fails is not
-  // reported, as the history itself is not at stake.
-  int copied = 0;
-  CopyOpenFile(m, *held, std::string(kFileHistBakName), copied);
-
   const LoadedRecords oldHistory(*held, name, FileHistRecord::kLength);
+  BackUp(m, *held, oldHistory);
   if (oldHistory.wholeCount() == 0) {
     CreateHistory(m, out);
     m.con.printLine("done.");

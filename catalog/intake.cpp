@@ -21,8 +21,11 @@ constexpr int kFailed = 1;
 
 struct Job {
   pc::Machine& m;
-  pc::TextWriter& intake;
+  // What the run appends, written in one piece at its end: a write that
+  // fails then adds nothing, rather than part of the entries.
+  std::string appended;
   EchoWindow& window;
+  void Append(const std::string& line) { appended += line + "\r\n"; }
 };
 
 constexpr uint32_t kLargestSize = std::numeric_limits<uint32_t>::max();
@@ -40,7 +43,7 @@ bool LargerThanSizeField(pc::Machine& m, const std::string& mask, const FoundFil
 void WriteEntry(Job& job, const DirSearch& dta, const std::string& mask) {
   const FoundFile found = TakeFound(dta);
   const std::string lines[] = {EntryLine(found), std::string(kIntakeDescriptionLine)};
-  for (const std::string& line : lines) job.intake.writeLine(line);
+  for (const std::string& line : lines) job.Append(line);
   for (const std::string& line : lines) job.window.Echo(job.m, line);
   if (LargerThanSizeField(job.m, mask, found))
     job.window.Echo(job.m,
@@ -52,7 +55,7 @@ void AddEntriesOf(Job& job, const std::string& mask) {
   int result = 0;
   FindFirst(job.m, dta, mask, 0, result);
   if (result != 0) {
-    for (const std::string& line : IntakeNoMatchLines(mask)) job.intake.writeLine(line);
+    for (const std::string& line : IntakeNoMatchLines(mask)) job.Append(line);
     return;
   }
   while (result == 0) {
@@ -104,11 +107,12 @@ int run_intake(pc::Machine& m, const std::vector<std::string>& args) {
     // what this run appends.
     pc::TextWriter intake(m.dos, rwPath + command.intakeName, pc::TextWriter::Mode::Append,
                           pc::Share::Exclusive);
-    Job job{m, intake, window};
+    Job job{m, {}, window};
     if (fromMaskFile)
       AddEntriesOfMaskFile(job, maskFile);
     else
       AddEntriesOf(job, command.mask);
+    intake.write(job.appended);
     intake.close();
   } catch (const pc::FileFault& fault) {
     // Below the window, where the completion line goes: at row 12 the

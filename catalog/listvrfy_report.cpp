@@ -39,8 +39,10 @@ void ReportMissing(pc::Machine& m, const CheckResult& r, Output output,
                    const std::string& listName) {
   PrintSummary(m, r);
   const bool printer = output == Output::Printer;
-  std::optional<pc::TextWriter> list;
-  if (output == Output::File) list.emplace(m.dos, listName, pc::TextWriter::Mode::Create);
+  // A list of an earlier run is replaced only by a complete new one.
+  std::optional<pc::ReplacingWriter> list;
+  if (output == Output::File) list.emplace(m.dos, listName);
+  std::string lines;
 
   if (r.missing == 0) {
     m.con.printLine("All the files in your DIR exist in your download paths.  Good management!");
@@ -49,7 +51,7 @@ void ReportMissing(pc::Machine& m, const CheckResult& r, Output output,
     Show(m, printer, "");
     for (const std::string& name : r.listed) {
       Show(m, printer, name);
-      if (list) list->writeLine(MissingListLine(name));
+      lines += MissingListLine(name) + "\r\n";
     }
     // The summary line has scrolled away by now: the count goes with the notice.
     if (r.missing > int64_t(r.listed.size()))
@@ -57,7 +59,10 @@ void ReportMissing(pc::Machine& m, const CheckResult& r, Output output,
            "Only the first " + std::to_string(r.listed.size()) + " of " +
                std::to_string(r.missing) + " missing files are listed.");
   }
-  if (list) list->close();
+  if (list) {
+    list->write(lines);
+    list->commit();
+  }
 }
 
 }  // namespace korven::listvrfy

@@ -56,5 +56,7 @@ int run_purglist(pc::Machine& m, const std::vector<std::string>& /*args*/) {
   m.con.print("files were deleted freeing up");
   m.con.printItem(totals.freed);
   m.con.printLine("bytes.");
-  return 0;
+  // The run goes on past a file it could not delete, but a batch file must
+  // learn that one is still there.
+  return totals.refused ? kFileFailed : 0;
 }

@@ -14,6 +14,8 @@
 namespace korven::purglist {
 
 inline constexpr std::string_view kProgram = "PURGLIST";
+// The exit status of a run that a file it could not open or delete spoilt.
+inline constexpr int kFileFailed = 1;
 
 // What the program keeps of KORVEN.CFG.
 struct Settings {
@@ -28,6 +30,7 @@ Settings ReadSettings(pc::Machine& m);
 struct Totals {
   int64_t deleted = 0;
   int64_t freed = 0;  // bytes
+  int64_t refused = 0;  // found, but the delete failed
 };
 
 // Each name of the open list deleted from the first path that holds it,

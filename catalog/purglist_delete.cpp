@@ -9,9 +9,6 @@
 namespace korven::purglist {
 
 namespace {
-// A file that another program holds stops the run, as a failed file operation.
-constexpr int kFileFailed = 1;
-
 // The file's length, read under an unshared open just before it goes; a
 // file held elsewhere stops the run below the lines shown so far.
 int64_t LengthOf(pc::Machine& m, const std::string& file, PrintLine& out) {
@@ -43,6 +40,7 @@ void PurgeOne(pc::Machine& m, const Settings& s, const std::string& name, PrintL
     if (error != 0) {
       // A refusal (read-only, in use) is shown as such and not counted as freed.
       PrintScrollLine(m, out, file + " couldn't be deleted.");
+      ++totals.refused;
       return;
     }
     ++totals.deleted;

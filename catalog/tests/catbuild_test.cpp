@@ -191,7 +191,8 @@ TEST(Catbuild, AFailedCopyIsReportedByName) {
   CatbuildBoard b;
   b.cfg[32] = "C:\\NOWHERE\\";
   b.Text(kText);
-  ASSERT_EQ(b.Run(), 0);
+  // The build completes; the status tells a batch file that the host's copies are old.
+  ASSERT_EQ(b.Run(), 1);
   pc::Machine& m = b.m();
   EXPECT_EQ(rowText(m, 13), "DIR.RND could not be copied to C:\\NOWHERE\\.");
   EXPECT_EQ(rowText(m, 18), "CATINDEX.IND could not be copied to C:\\NOWHERE\\.");

@@ -160,7 +160,7 @@ TEST(Listvrfy, AListFileThatCannotBeMadeStops) {
   b.Index({"GONE     ZIP"});
   ASSERT_EQ(b.Run("FC:\\NODIR\\MISSING.LST{Enter}"), 1);
   const std::string stop = testkit::cells(b.m(), 12, 1, 160);
-  EXPECT_EQ(stop.find("Cannot open C:\\NODIR\\MISSING.LST"), 0u) << stop;
+  EXPECT_EQ(stop.find("Cannot create C:\\NODIR\\MISSING.LST"), 0u) << stop;
   EXPECT_NE(stop.find("LISTVRFY terminated."), std::string::npos) << stop;
   b.ExpectNoScratchFiles();
 }

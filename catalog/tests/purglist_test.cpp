@@ -53,7 +53,8 @@ TEST(Purglist, DeletesFromTheFirstPathThatHoldsEachName) {
   chmod(board.path("DL1/RO.ZIP").c_str(), 0444);
   testkit::Session s(board);
   SetLateKeys(s.m(), "list.txt{Enter}");
-  EXPECT_EQ(s.run(run_purglist), 0);
+  // RO.ZIP could not be deleted: the run goes on, and its status says so.
+  EXPECT_EQ(s.run(run_purglist), 1);
 
   EXPECT_EQ(testkit::rowText(s.m(), 3),
             "What's the name of the file containing the list of files to be deleted?");
