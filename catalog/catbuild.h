@@ -60,9 +60,6 @@ inline constexpr int kFileFailed = 1;
 // Ends the build: the standard beep, the message at row 12.
 [[noreturn]] void StopBuild(pc::Machine& m, const std::string& reason, int exitCode = 0);
 
-// Deletes a file whose absence is no error; a refusal stops the build.
-void RemoveIfThere(pc::Machine& m, const std::string& name);
-
 // A whole record file held in memory: records are read from it as the
 // record file would give them (zero bytes past the end).
 class LoadedRecords {

@@ -2,7 +2,7 @@
 // first, the popular-files tool's outputs deleted, and the new set put in
 // place, one rename each.
 #include "catalog/catbuild.h"
-#include "lib/file_services.h"
+#include "lib/scratch_file.h"
 
 namespace korven::catbuild {
 
@@ -15,13 +15,6 @@ void Replace(pc::Machine& m, std::string_view from, std::string_view to) {
 }
 
 }  // namespace
-
-void RemoveIfThere(pc::Machine& m, const std::string& name) {
-  int error = 0;
-  DeleteFile(m, name, error);
-  if (error != 0 && error != pc::doserr::FileNotFound && error != pc::doserr::PathNotFound)
-    throw pc::FileFault{error, name, "delete"};
-}
 
 void RemoveLeftovers(pc::Machine& m, const Settings& s, bool differ) {
   for (std::string_view name : kScratchNames) RemoveIfThere(m, std::string(name));

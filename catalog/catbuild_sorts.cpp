@@ -2,6 +2,7 @@
 // from the date-sorted scratch file.
 #include "catalog/catbuild.h"
 #include "lib/file_services.h"
+#include "lib/scratch_file.h"
 #include "lib/sort_tool.h"
 
 namespace korven::catbuild {

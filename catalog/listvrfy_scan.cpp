@@ -5,6 +5,7 @@
 #include "catalog/listvrfy.h"
 #include "lib/bisection.h"
 #include "lib/file_services.h"
+#include "lib/scratch_file.h"
 #include "lib/sort_tool.h"
 #include "lib/strings.h"
 #include "platform/numbers.h"
@@ -42,9 +43,9 @@ int64_t CollectFoundNames(pc::Machine& m, const std::vector<std::string>& paths)
 void SortFoundNames(pc::Machine& m) {
   m.con.print("Sorting ... ");
   // A sorted list left by an earlier run must not pass for this run's sort.
-  KillFile(m, std::string(kSortedTextName));
+  RemoveIfThere(m, std::string(kSortedTextName));
   RunColat(m, std::string(ColatCheckerNames));
-  KillFile(m, std::string(kFoundTextName));
+  RemoveIfThere(m, std::string(kFoundTextName));
   m.con.printLine("Done.");
   m.con.newline();
 }
@@ -54,7 +55,7 @@ FoundNames::FoundNames(pc::Machine& m) {
   const std::string sorted(kSortedTextName);
   if (!FileThere(m, sorted)) StopCheckHere(m, "COLAT did not create " + sorted + ".");
   // Made afresh: records left by an earlier run would spoil the order.
-  KillFile(m, std::string(kFoundBinName));
+  RemoveIfThere(m, std::string(kFoundBinName));
   file_ = std::make_unique<pc::RecordFile>(m.dos, kFoundBinName, FoundNameRecord::kLength,
                                            pc::Share::Exclusive);
   {
@@ -63,7 +64,7 @@ FoundNames::FoundNames(pc::Machine& m) {
     for (int64_t n = 1; in.readLine(line); ++n)
       file_->put(n, FoundNameRecord::FromLine(line).Bytes());
   }
-  KillFile(m, sorted);
+  RemoveIfThere(m, sorted);
   bound_ = int64_t(pc::roundHalfEven(double(file_->bytes()) / FoundNameRecord::kLength + 1));
   m.con.printLine("Done.");
   m.con.newline();
@@ -77,7 +78,7 @@ bool FoundNames::Contains(const std::string& fileName) {
 
 void FoundNames::Discard(pc::Machine& m) {
   file_.reset();
-  KillFile(m, std::string(kFoundBinName));
+  RemoveIfThere(m, std::string(kFoundBinName));
 }
 
 }  // namespace korven::listvrfy

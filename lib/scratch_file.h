@@ -10,6 +10,11 @@ class Machine;
 
 namespace korven {
 
+// Deletes a file whose absence is no error (a scratch file, an output that
+// is to go); one that is there and cannot be deleted (held by another run,
+// a failed delete) is a pc::FileFault, never passed over.
+void RemoveIfThere(pc::Machine& m, const std::string& name);
+
 class ScratchFile {
  public:
   ScratchFile(pc::Machine& m, std::string name) : m_(m), name_(std::move(name)) {}
