@@ -33,7 +33,8 @@ bool CheckOnePath(pc::Machine& m) {
   try {
     result = ScanPath(m, s, path, printer, out);
   } catch (const pc::FileFault& fault) {
-    FileFaultStop(m, fault, std::string(kProgram));
+    constexpr int kFileFailed = 1;
+    FileFaultStop(m, fault, std::string(kProgram), kFileFailed);
   }
 
   m.con.locate(2, 1);

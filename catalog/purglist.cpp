@@ -44,7 +44,7 @@ int run_purglist(pc::Machine& m, const std::vector<std::string>& /*args*/) {
     listvrfy::DrawHaltLine(m, s.titleFg, s.titleBg);
     totals = PurgeListed(m, s, list, out);
   } catch (const pc::FileFault& fault) {
-    FileFaultStop(m, fault, std::string(kProgram));
+    FileFaultStop(m, fault, std::string(kProgram), kFileFailed);
   }
   for (int i = 0; i < kClosingBlankLines; ++i) PrintScrollLine(m, out, "");
 

@@ -323,6 +323,40 @@ TEST(Pathscan, AnEmptyLine25FieldIsTheMappedDrivesRoot) {
                                                          "DIR.IND", "ROOT.ZIP", ""}));
 }
 
+// Keys for the reads that wait; when the printer question is asked, another
+// program takes DIR.IND unshared, as LISTVRFY does.
+class HoldIndexAtPrinterQuestion : public pc::KeySource {
+ public:
+  explicit HoldIndexAtPrinterQuestion(const testkit::Board& board) : other_(board.options().dos) {}
+  std::optional<pc::Key> next(bool block) override {
+    if (!block) return std::nullopt;
+    if (++reads_ == 3) {
+      int error = 0;
+      held_ = other_.open("C:\\DIR.IND", pc::Access::Read, pc::Share::Exclusive, error);
+      return pc::charKey('n');
+    }
+    if (reads_ == 1) return pc::charKey('1');
+    if (reads_ == 2) return pc::Key{'\r', 0x1C};
+    return std::nullopt;
+  }
+
+ private:
+  pc::Dos other_;
+  std::unique_ptr<pc::DosFile> held_;
+  int reads_ = 0;
+};
+
+TEST(Pathscan, AnIndexThatCannotBeOpenedForTheScanStopsWithStatusOne) {
+  testkit::Board board;
+  MakeBoard(board, {"A.ZIP"}, {"A.ZIP", "X.ZIP"});
+  testkit::Session s(board);
+  s.m().setKeys(std::make_unique<HoldIndexAtPrinterQuestion>(board));
+  EXPECT_EQ(s.run(run_pathscan), 1);
+  EXPECT_EQ(testkit::rowText(s.m(), 12),
+            "Cannot open DIR.IND: access was denied.  PATHSCAN terminated.");
+  EXPECT_TRUE(board.exists("DL/X.ZIP"));
+}
+
 TEST(Pathscan, StopsBeforeAnyMenu) {
   struct Case {
     int line25Fields;
