@@ -76,6 +76,12 @@ void CopyFile(pc::Machine& m, const std::string& source, const std::string& dest
   result = CopyInto(m, *in, dest) ? 0 : kCopyFailed;
 }
 
+void CopyOpenFile(pc::Machine& m, pc::DosFile& source, const std::string& dest, int& result) {
+  result = !dest.empty() && source.seek(0) == pc::doserr::None && CopyInto(m, source, dest)
+               ? 0
+               : kCopyFailed;
+}
+
 void DiskFree(pc::Machine& m, int drive, int32_t& result) {
   const auto bytes = m.dos.freeBytes(drive & 31);
   constexpr uint64_t kMost = std::numeric_limits<int32_t>::max();

@@ -36,6 +36,10 @@ void KillFile(pc::Machine& m, const std::string& name);
 // a case difference, a link) is left alone and gives 0.
 void CopyFile(pc::Machine& m, const std::string& source, const std::string& dest, int& result);
 
+// CopyFile from a file the caller already holds open (from its start), for
+// a source held unshared; dest must be another file.
+void CopyOpenFile(pc::Machine& m, pc::DosFile& source, const std::string& dest, int& result);
+
 // Free bytes of a drive (0 = current, 1 = A:, ...; only the low 5 bits of
 // drive count), at most 2,147,483,647; a drive that is not there gives 0.
 void DiskFree(pc::Machine& m, int drive, int32_t& result);
