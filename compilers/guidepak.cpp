@@ -54,9 +54,15 @@ int run_guidepak(pc::Machine& m, const std::vector<std::string>& args) {
     OrderlyStop(m, "The help source " + names.source + " cannot be compiled over itself.  " +
                        program + " terminated.");
 
+  // Temporaries that a killed run left beside the files this run replaces.
+  for (const std::string& beside :
+       {names.lines(), s.helpCopyPath + names.index(), std::string(kHubHome) + names.index()})
+    m.dos.removeStaleTemporaries(beside);
+
   PrintLine out{print_line::kStandard, kFirstOutputRow, s.textAttr};
-  CompileHelp(m, names, out);
-  SortIndex(m, s, names, out);
+  ClearSortScratch(m, s, names, out);
+  const std::unique_ptr<pc::ReplacingWriter> lines = CompileHelp(m, names, out);
+  SortAndInstall(m, s, names, out, *lines);
   if (s.helpCopyPath != s.rwPath) CopyCompiled(m, s, names, out);
 
   PrintScrollLine(m, out, "");

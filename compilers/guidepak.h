@@ -5,6 +5,7 @@
 // directory (line 110) when it is not the data directory, and on to
 // C:\HUBHOME\ when a compiled copy of the same help already lies there.
 // run_guidepak (guidepak.cpp) runs the steps.
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,10 @@ inline constexpr std::string_view kTopicStartMark = "\xE0";
 inline constexpr std::string_view kTopicEndMark = "\xEA";
 inline constexpr std::string_view kHubHome = "C:\\HUBHOME\\";
 inline constexpr int kMostRecords = 32767;  // record numbers are 16-bit
+// The sort's scratch files: the index records in topic order, and the
+// sorted records.
+inline constexpr std::string_view kSortInput = "$$$$$$$$.IND";
+inline constexpr std::string_view kSortOutput = "$$$$$$$$.TMP";
 
 // What the program keeps of KORVEN.CFG.
 struct Settings {
@@ -36,6 +41,13 @@ struct HelpNames {
   std::string base;    // the source without its last four characters
   std::string index() const { return base + ".IND"; }
   std::string lines() const { return base + ".RND"; }
+  // The scratch files lie beside the compiled ones, so that the sorted
+  // index is renamed into place on its own drive and directory.
+  std::string sortInput() const { return Directory() + std::string(kSortInput); }
+  std::string sortOutput() const { return Directory() + std::string(kSortOutput); }
+
+ private:
+  std::string Directory() const { return base.substr(0, base.find_last_of("\\:") + 1); }
 };
 
 // The names for a source name as given. A name of four characters or fewer
@@ -56,11 +68,13 @@ std::string TopicKeyOf(std::string_view line);
 // Of an end line: the text before the first end mark (the topic's last line).
 std::string LastTopicLine(std::string_view line);
 
-// Compiles the source into base.RND and base.IND (unsorted), showing every
-// line on the print line. The new files replace the old ones only once the
-// whole source is compiled; a bad source stops the program with its line
-// number and leaves the older compiled files as they were.
-void CompileHelp(pc::Machine& m, const HelpNames& names, PrintLine& out);
+// Compiles the source, showing every line on the print line: the text
+// records into a new base.RND beside the old one (returned, not yet in
+// place) and the index records, in topic order, into the sort's input. A bad
+// source stops the program with its line number; the older compiled files
+// stay as they were.
+std::unique_ptr<pc::ReplacingWriter> CompileHelp(pc::Machine& m, const HelpNames& names,
+                                                 PrintLine& out);
 
 // The fatal stop for a bad source: the alert, the message with line number
 // k on the print line, the cursor to row 25, the alert again, the end.
@@ -69,9 +83,16 @@ void CompileHelp(pc::Machine& m, const HelpNames& names, PrintLine& out);
 
 // ---- After the compile --------------------------------------------------
 
-// Sorts base.IND by key through COLAT into $$$$$$$$.TMP, which then takes
-// base.IND's place; the "Sorting ..." line and the cursor around it.
-void SortIndex(pc::Machine& m, const Settings& s, const HelpNames& names, PrintLine& out);
+// Removes the sort's scratch files an earlier run left; one that cannot be
+// removed stops the run before anything is compiled.
+void ClearSortScratch(pc::Machine& m, const Settings& s, const HelpNames& names, PrintLine& out);
+
+// Sorts the index records by key through COLAT into $$$$$$$$.TMP; only a
+// sorted file as long as the records replaces base.IND, and then the new
+// lines replace base.RND. Otherwise both old files stay and the run stops.
+// The "Sorting ..." line and the cursor around it.
+void SortAndInstall(pc::Machine& m, const Settings& s, const HelpNames& names, PrintLine& out,
+                    pc::ReplacingWriter& lines);
 
 // Copies source to dest and says so on the print line, or says that it
 // could not; end closes the line ("." or nothing). True when copied.

@@ -1,4 +1,5 @@
-// The index sorted by topic key through COLAT, and the "Sorting ..." line.
+// The index sorted by topic key through COLAT, the new files put in place,
+// and the "Sorting ..." line.
 #include <memory>
 #include <optional>
 
@@ -10,7 +11,6 @@
 namespace korven::guidepak {
 
 namespace {
-constexpr const char* kSortOutput = "$$$$$$$$.TMP";
 
 void ShowCursor(pc::Machine& m, const Settings& s) {
   m.con.cursorShape(s.cursorStart, s.cursorStop);
@@ -28,50 +28,65 @@ void ShowCursor(pc::Machine& m, const Settings& s) {
 }
 
 // The length of a file, or nothing when it cannot be opened.
-std::optional<int64_t> LengthOf(pc::Machine& m, const std::string& name) {
+std::optional<int64_t> LengthOf(pc::Machine& m, std::string_view name) {
   int error = 0;
   const std::unique_ptr<pc::DosFile> f = m.dos.open(name, pc::Access::Read, pc::Share::Shared, error);
   if (!f) return std::nullopt;
   return f->size();
 }
 
-// Deleted or not there at all; a refused delete stops the run.
-void RemoveOrStop(pc::Machine& m, const Settings& s, PrintLine& out, const std::string& name,
-                  const std::string& kept) {
+// Deleted or not there at all.
+bool Removed(pc::Machine& m, std::string_view name) {
   int result = 0;
-  DeleteFile(m, name, result);
-  if (result != 0 && result != pc::doserr::FileNotFound)
-    StopSort(m, s, out, name + " couldn't be deleted; " + kept);
+  DeleteFile(m, std::string(name), result);
+  return result == 0 || result == pc::doserr::FileNotFound;
 }
+
+// The scratch files go on every way out of the sort, a stop's included.
+struct ScratchRemover {
+  pc::Machine& m;
+  const HelpNames& names;
+  ~ScratchRemover() {
+    KillFile(m, names.sortInput());
+    KillFile(m, names.sortOutput());
+  }
+};
+
 }  // namespace
 
-void SortIndex(pc::Machine& m, const Settings& s, const HelpNames& names, PrintLine& out) {
+void ClearSortScratch(pc::Machine& m, const Settings& s, const HelpNames& names, PrintLine& out) {
+  for (const std::string& name : {names.sortInput(), names.sortOutput()})
+    if (!Removed(m, name)) StopSort(m, s, out, "An earlier run's " + name + " couldn't be deleted.");
+}
+
+void SortAndInstall(pc::Machine& m, const Settings& s, const HelpNames& names, PrintLine& out,
+                    pc::ReplacingWriter& lines) {
+  const ScratchRemover remover{m, names};
   PrintScrollLine(m, out, "");
   m.con.showCursor(false);
   PrintScrollLine(m, out, "Sorting ...");
   --out.row;
 
-  const std::string index = names.index(), sorted(kSortOutput);
-  // A sort output left by an earlier run must not pass for this run's.
-  RemoveOrStop(m, s, out, sorted, index + " was left unsorted.");
-  const bool ran = RunColat(m, ColatHelpIndexSortCommand(index));
-  // Without a sorted file of the index's own length (a sort cut short by a
-  // full disk) the unsorted index is kept rather than replaced.
+  const std::string index = names.index(), unsorted = names.sortInput(),
+                    sorted = names.sortOutput();
+  const std::string kept = "  " + index + " and " + names.lines() + " are kept as they were.";
+  const bool ran = RunColat(m, ColatHelpIndexSortCommand(unsorted, sorted));
+  // Only a sorted file as long as the records it sorts (a sort cut short by
+  // a full disk is not) takes the old index's place.
   const std::optional<int64_t> length = LengthOf(m, sorted);
-  if (!length)
+  if (!ran) StopSort(m, s, out, "COLAT could not be found." + kept);
+  if (!length) StopSort(m, s, out, "The sort made no " + sorted + "." + kept);
+  if (*length != LengthOf(m, unsorted))
     StopSort(m, s, out,
-             index + " was left unsorted: " +
-                 (ran ? "the sort made no " + sorted + "." : std::string("COLAT could not be found.")));
-  if (*length != LengthOf(m, index)) {
-    KillFile(m, sorted);
-    StopSort(m, s, out, index + " was left unsorted: the sort made " + sorted + " of " +
-                            std::to_string(*length) + " bytes.");
+             "The sort made " + sorted + " of " + std::to_string(*length) + " bytes." + kept);
+  if (m.dos.replace(sorted, index) != 0)
+    StopSort(m, s, out, index + " couldn't be replaced." + kept);
+  try {
+    lines.commit();
+  } catch (const pc::FileFault& fault) {
+    StopSort(m, s, out, fault.message() + "  " + index + " is new; compile again.");
   }
-  RemoveOrStop(m, s, out, index, "the sorted index stays in " + sorted + ".");
-  if (m.dos.rename(kSortOutput, index) != 0)
-    StopSort(m, s, out,
-             "The sorted index stays in " + std::string(kSortOutput) +
-                 ": it could not be renamed to " + index + ".");
+  if (!Removed(m, unsorted)) StopSort(m, s, out, "The sort's " + unsorted + " couldn't be deleted.");
 
   PrintScrollLine(m, out, "Sorting ... Done.");
   ShowCursor(m, s);

@@ -58,10 +58,11 @@ void HelpSourceError(pc::Machine& m, PrintLine& out, const std::string& message,
   throw pc::ProgramExit{0};
 }
 
-void CompileHelp(pc::Machine& m, const HelpNames& names, PrintLine& out) {
+std::unique_ptr<pc::ReplacingWriter> CompileHelp(pc::Machine& m, const HelpNames& names,
+                                                 PrintLine& out) {
   pc::TextReader source(m.dos, names.source, kUnshared);
-  pc::ReplacingWriter lines(m.dos, names.lines());
-  pc::ReplacingWriter index(m.dos, names.index());
+  auto lines = std::make_unique<pc::ReplacingWriter>(m.dos, names.lines());
+  pc::ReplacingWriter index(m.dos, names.sortInput());
   int k = 0, records = 0;
   std::optional<OpenTopic> topic;
 
@@ -71,7 +72,7 @@ void CompileHelp(pc::Machine& m, const HelpNames& names, PrintLine& out) {
           m, out,
           "More than " + std::to_string(kMostRecords) + " text lines in a help file, in line ", k);
     ++records;
-    lines.write(TextLineRecord::FromLine(text).Bytes());
+    lines->write(TextLineRecord::FromLine(text).Bytes());
   };
 
   std::string line;
@@ -107,8 +108,8 @@ void CompileHelp(pc::Machine& m, const HelpNames& names, PrintLine& out) {
         HelpSourceError(m, out, std::string(kTopicStartMark) + " Not found in line ", k);
     }
   }
-  lines.commit();
   index.commit();
+  return lines;
 }
 
 }  // namespace korven::guidepak

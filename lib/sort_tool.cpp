@@ -28,8 +28,8 @@ std::string ColatUsersSortCommand(const std::string& rwPath) {
   return "COLAT " + rwPath + "USERS" + " " + rwPath + "USERS" + ".SRT /L512 /+1,31 /Q";
 }
 
-std::string ColatHelpIndexSortCommand(const std::string& indexName) {
-  return "COLAT " + indexName + " $$$$$$$$.TMP /L24 /+1,20 /Q";
+std::string ColatHelpIndexSortCommand(const std::string& records, const std::string& sorted) {
+  return "COLAT " + records + " " + sorted + " /L24 /+1,20 /Q";
 }
 
 }  // namespace korven

@@ -32,7 +32,7 @@ inline constexpr std::string_view ColatCatalogueByCategory =
 // The catalogue checker's text sort of the names found, its output sent to NUL.
 inline constexpr std::string_view ColatCheckerNames = "COLAT TEMPDIR.$$1 TEMPDIR.$$2 /+1,12/Q>NUL";
 
-// The help compiler's sort of its topic index into $$$$$$$$.TMP.
-std::string ColatHelpIndexSortCommand(const std::string& indexName);
+// The help compiler's sort of its topic index records into a second file.
+std::string ColatHelpIndexSortCommand(const std::string& records, const std::string& sorted);
 
 }  // namespace korven

@@ -287,36 +287,36 @@ TEST(Guidepak, StopsBeforeCompiling) {
 
 // The stop comes below the "Sorting ..." line; the source lines shown
 // before it, row 12's among them, stay in view.
-// Without a whole sorted file the unsorted index stays: no sort tool, one
-// that writes nothing, one cut short, and an earlier run's sort output that
-// cannot be deleted. Each is a failed file operation: exit status 1.
-TEST(Guidepak, WithoutASortedFileTheUnsortedIndexStays) {
+// A message that may run on from one row into the next.
+std::string TwoRows(pc::Machine& m, int row) {
+  std::string text = testkit::cells(m, row, 1, 80) + rowText(m, row + 1);
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+// Without a whole sorted file both old compiled files stay: no sort tool,
+// one that writes nothing, one cut short. Each is a failed file operation:
+// exit status 1, and no scratch file is left behind.
+TEST(Guidepak, WithoutAWholeSortedFileTheOldFilesStay) {
   std::string comments;
   for (int i = 1; i <= 6; ++i) comments += "; note " + std::to_string(i) + "\r\n";
   const std::string source = comments + kStart + "ZED\r\nz" + kEnd + "\r\n" + kStart +
                              "ALPHA\r\na" + kEnd + "\r\n";
+  const std::string kept = "  HELP.IND and HELP.RND are kept as they were.  GUIDEPAK terminated.";
   const struct {
     std::string stub;  // the COLAT that runs; empty: none at all
-    bool staleHeld;    // the earlier run's $$$$$$$$.TMP cannot be deleted
     std::string message;
   } cases[] = {
-      {"", false, "HELP.IND was left unsorted: COLAT could not be found.  GUIDEPAK terminated."},
-      {"exit 0", false,
-       "HELP.IND was left unsorted: the sort made no $$$$$$$$.TMP.  GUIDEPAK terminated."},
-      {"head -c 30 \"$1\" > \"$2\"", false,
-       "HELP.IND was left unsorted: the sort made $$$$$$$$.TMP of 30 bytes.  GUIDEPAK "
-       "terminated."},
-      {"cp \"$1\" \"$2\"", true,
-       "$$$$$$$$.TMP couldn't be deleted; HELP.IND was left unsorted.  GUIDEPAK terminated."},
+      {"", "COLAT could not be found." + kept},
+      {"exit 0", "The sort made no $$$$$$$$.TMP." + kept},
+      {"head -c 30 \"$1\" > \"$2\"", "The sort made $$$$$$$$.TMP of 30 bytes." + kept},
   };
   for (const auto& c : cases) {
     testkit::Board board;
     MakeBoard(board, source);
-    const std::string stale = Entry("STALE", 9, 9);  // an earlier run's sort output
-    board.write("$$$$$$$$.TMP", stale);
-    if (c.staleHeld)
-      std::filesystem::permissions(board.path("$$$$$$$$.TMP"), std::filesystem::perms::owner_write,
-                                   std::filesystem::perm_options::remove);
+    board.write("HELP.IND", Entry("OLD", 1, 1));
+    board.write("HELP.RND", Line("old"));
+    board.write("$$$$$$$$.TMP", Entry("STALE", 9, 9));  // an earlier run's sort output
     board.mkdir("bin");
     if (!c.stub.empty()) {
       board.write("bin/colat", "#!/bin/sh\n" + c.stub + "\n");
@@ -329,19 +329,61 @@ TEST(Guidepak, WithoutASortedFileTheUnsortedIndexStays) {
     EXPECT_EQ(rowText(s.m(), 12), "z" + kEnd);
     EXPECT_EQ(rowText(s.m(), 16), "Sorting ...");
     EXPECT_EQ(rowText(s.m(), 17), "");
-    EXPECT_EQ(rowText(s.m(), 18) + rowText(s.m(), 19), c.message);
-    EXPECT_EQ(board.read("HELP.IND"), Entry("ZED", 1, 1) + Entry("ALPHA", 2, 2));
-    EXPECT_EQ(board.read("HELP.RND"), Line("z") + Line("a"));
-    if (c.staleHeld) {
-      EXPECT_EQ(board.read("$$$$$$$$.TMP"), stale);
-    } else {
-      EXPECT_FALSE(board.exists("$$$$$$$$.TMP"));  // nor a sort output cut short
-    }
+    EXPECT_EQ(TwoRows(s.m(), 18), c.message);
+    EXPECT_EQ(board.read("HELP.IND"), Entry("OLD", 1, 1));
+    EXPECT_EQ(board.read("HELP.RND"), Line("old"));
+    EXPECT_FALSE(board.exists("$$$$$$$$.TMP"));
+    EXPECT_FALSE(board.exists("$$$$$$$$.IND"));
     EXPECT_TRUE(testkit::cursor(s.m()).visible);
   }
 }
 
-TEST(Guidepak, ASortedIndexThatCannotBeRenamedIsKeptInTheSortFile) {
+// An earlier run's scratch file that cannot be deleted stops the run before
+// anything is compiled.
+TEST(Guidepak, AScratchFileThatCannotBeDeletedStopsFirst) {
+  for (const std::string scratch : {"$$$$$$$$.TMP", "$$$$$$$$.IND"}) {
+    testkit::Board board;
+    MakeBoard(board, kStart + "K\r\nx" + kEnd + "\r\n");
+    board.write("HELP.IND", Entry("OLD", 1, 1));
+    board.write(scratch, "stale");
+    std::filesystem::permissions(board.path(scratch), std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::remove);
+    testkit::Session s(board);
+    EXPECT_EQ(s.run(run_guidepak, {"HELP"}), 1);
+    EXPECT_EQ(TwoRows(s.m(), 7),
+              "An earlier run's " + scratch + " couldn't be deleted.  GUIDEPAK terminated.");
+    EXPECT_EQ(rowText(s.m(), 5), "");  // no source line shown
+    EXPECT_EQ(board.read("HELP.IND"), Entry("OLD", 1, 1));
+    EXPECT_FALSE(board.exists("HELP.RND"));
+    EXPECT_EQ(board.read(scratch), "stale");
+  }
+}
+
+// The sorted index replaces the old one in one step; one that another
+// program holds open stays, and so does the old line file.
+TEST(Guidepak, AnIndexHeldOpenElsewhereIsKept) {
+  testkit::Board board;
+  MakeBoard(board, kStart + "ZED\r\nz" + kEnd + "\r\n" + kStart + "ALPHA\r\na" + kEnd + "\r\n");
+  board.write("HELP.IND", Entry("OLD", 1, 1));
+  board.write("HELP.RND", Line("old"));
+  testkit::Session holder(board);
+  int error = 0;
+  const auto held = holder.m().dos.open("HELP.IND", pc::Access::Read, pc::Share::Shared, error);
+  ASSERT_TRUE(held);
+  testkit::Session s(board);
+  EXPECT_EQ(s.run(run_guidepak, {"HELP"}), 1);
+  EXPECT_EQ(TwoRows(s.m(), 12),
+            "HELP.IND couldn't be replaced.  HELP.IND and HELP.RND are kept as they were.  "
+            "GUIDEPAK terminated.");
+  EXPECT_EQ(board.read("HELP.IND"), Entry("OLD", 1, 1));
+  EXPECT_EQ(board.read("HELP.RND"), Line("old"));
+  EXPECT_FALSE(board.exists("$$$$$$$$.TMP"));
+  EXPECT_FALSE(board.exists("$$$$$$$$.IND"));
+}
+
+// The scratch files lie beside the compiled ones: a help source on another
+// drive is sorted and renamed into place there.
+TEST(Guidepak, ASourceOnAnotherDriveIsCompiledThere) {
   testkit::Board board, other;
   MakeBoard(board, "");
   other.write("HELP.TXT",
@@ -349,12 +391,12 @@ TEST(Guidepak, ASortedIndexThatCannotBeRenamedIsKeptInTheSortFile) {
   auto options = board.options();
   options.dos.drives['D'] = other.dir();
   testkit::Session s(options);
-  EXPECT_EQ(s.run(run_guidepak, {"D:\\HELP"}), 1);
-  EXPECT_EQ(rowText(s.m(), 12),
-            "The sorted index stays in $$$$$$$$.TMP: it could not be renamed to D:\\HELP.IND.");
-  EXPECT_EQ(rowText(s.m(), 13), " GUIDEPAK terminated.");  // the line runs on
-  EXPECT_EQ(board.read("$$$$$$$$.TMP"), Entry("ALPHA", 2, 2) + Entry("ZED", 1, 1));
+  EXPECT_EQ(s.run(run_guidepak, {"D:\\HELP"}), 0);
+  EXPECT_EQ(rowText(s.m(), 10), "Sorting ... Done.");
+  EXPECT_EQ(other.read("HELP.IND"), Entry("ALPHA", 2, 2) + Entry("ZED", 1, 1));
   EXPECT_EQ(other.read("HELP.RND"), Line("z") + Line("a"));
+  for (const testkit::Board* b : {&board, &other})
+    for (const char* scratch : {"$$$$$$$$.TMP", "$$$$$$$$.IND"}) EXPECT_FALSE(b->exists(scratch));
 }
 
 // ---- The copies --------------------------------------------------------

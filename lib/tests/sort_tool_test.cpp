@@ -25,7 +25,8 @@ TEST(SortTool, CommandLinesAreTheProgramsOwn) {
       {std::string(korven::ColatCatalogueByCategory),
        "COLAT SRTDIR.TMP SRTCATS.TMP /L18 /+17,2 /+1,12 /Q"},
       {std::string(korven::ColatCheckerNames), "COLAT TEMPDIR.$$1 TEMPDIR.$$2 /+1,12/Q>NUL"},
-      {korven::ColatHelpIndexSortCommand("HELP.IND"), "COLAT HELP.IND $$$$$$$$.TMP /L24 /+1,20 /Q"},
+      {korven::ColatHelpIndexSortCommand("D:\\$$$$$$$$.IND", "D:\\$$$$$$$$.TMP"),
+       "COLAT D:\\$$$$$$$$.IND D:\\$$$$$$$$.TMP /L24 /+1,20 /Q"},
   };
   for (const auto& [built, expected] : lines) EXPECT_EQ(built, expected);
 }
@@ -56,7 +57,7 @@ TEST(SortTool, AFailedSortStillRanAMissingToolDidNot) {
   {
     // No input: the tool runs and fails; the caller goes by the missing output.
     testkit::Session s(board);
-    EXPECT_TRUE(korven::RunColat(s.m(), korven::ColatHelpIndexSortCommand("HELP.IND")));
+    EXPECT_TRUE(korven::RunColat(s.m(), korven::ColatHelpIndexSortCommand("HELP.IND", "$$$$$$$$.TMP")));
     EXPECT_FALSE(board.exists("$$$$$$$$.TMP"));
   }
   {
