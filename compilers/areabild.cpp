@@ -51,6 +51,10 @@ int run_areabild(pc::Machine& m, const std::vector<std::string>& /*args*/) {
   const int textAttr = ColorAttr(cfg.Integer(kTextFg), cfg.Integer(kTextBg));
   const int counterAttr = ColorAttr(cfg.Integer(kTitleFg), cfg.Integer(kTitleBg));
 
+  const std::string output(kOutputName), hubCopy = std::string(kHubHome) + "\\" + output;
+  // What a killed run left beside the files this run replaces.
+  for (const std::string& beside : {output, hubCopy}) m.dos.removeStaleTemporaries(beside);
+
   PrintLine out{print_line::kStandard, kFirstOutputRow, textAttr};
   Totals t;
   {
@@ -75,11 +79,9 @@ int run_areabild(pc::Machine& m, const std::vector<std::string>& /*args*/) {
   PrintScrollLine(m, out, "");
   int there = 0;
   DirExists(m, std::string(kHubHome), there);
-  if (there) {
-    const std::string output(kOutputName);
-    guidepak::CopyWithReport(m, out, output, std::string(kHubHome) + "\\" + output, "");
-  }
+  const bool copied = !there || guidepak::CopyWithReport(m, out, output, hubCopy, "");
   for (int i = 0; i < 3; ++i) PrintScrollLine(m, out, "");
   m.con.locate(kLastCursorRow, 1);
-  return 0;
+  // A copy that failed leaves the host's copy old: a batch job must see it.
+  return copied ? 0 : 1;
 }

@@ -9,6 +9,10 @@
 
 using korven::Trim;
 
+namespace {
+constexpr std::string_view kOutput = "EVENTDUE.TIM";
+}
+
 int run_evntclok(pc::Machine& m, const std::vector<std::string>& args) {
   const std::string s = korven::CommandTail(args);
   const auto blank = s.find(' ');
@@ -17,7 +21,8 @@ int run_evntclok(pc::Machine& m, const std::vector<std::string>& args) {
     m.con.printLine("Usage:  EVNTCLOK mm-dd-yy hh:mm[:ss]");
     return 0;
   }
-  pc::ReplacingWriter out(m.dos, "EVENTDUE.TIM");
+  m.dos.removeStaleTemporaries(kOutput);  // what a killed run left
+  pc::ReplacingWriter out(m.dos, kOutput);
   out.write(Trim(s.substr(0, blank)) + "\r\n");
   out.write(Trim(s.substr(blank)) + "\r\n");
   out.commit();

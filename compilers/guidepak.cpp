@@ -63,12 +63,13 @@ int run_guidepak(pc::Machine& m, const std::vector<std::string>& args) {
   ClearSortScratch(m, s, names, out);
   const std::unique_ptr<pc::ReplacingWriter> lines = CompileHelp(m, names, out);
   SortAndInstall(m, s, names, out, *lines);
-  if (s.helpCopyPath != s.rwPath) CopyCompiled(m, s, names, out);
+  const bool copied = s.helpCopyPath == s.rwPath || CopyCompiled(m, s, names, out);
 
   PrintScrollLine(m, out, "");
   PrintScrollLine(m, out, program + " completed.");
   PrintScrollLine(m, out, "");
   PrintScrollLine(m, out, "");
   m.con.locate(kLastCursorRow, 1);
-  return 0;
+  // A copy that failed leaves the host's copy old: a batch job must see it.
+  return copied ? 0 : 1;
 }

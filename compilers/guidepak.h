@@ -100,7 +100,7 @@ bool CopyWithReport(pc::Machine& m, PrintLine& out, const std::string& source,
                     const std::string& dest, std::string_view end);
 
 // The copies to line 110's directory and C:\HUBHOME\, when line 110 is not
-// the data directory.
-void CopyCompiled(pc::Machine& m, const Settings& s, const HelpNames& names, PrintLine& out);
+// the data directory. False when one of them failed (each is reported).
+bool CopyCompiled(pc::Machine& m, const Settings& s, const HelpNames& names, PrintLine& out);
 
 }  // namespace korven::guidepak

@@ -60,6 +60,10 @@ int run_phrasbnk(pc::Machine& m, const std::vector<std::string>&) {
   unit.SetCursorVisible(false, 0, 0);
   try {
     const Settings s = ReadSettings(unit);
+    const std::string hubCopy = std::string(kHubHome) + "\\" + output;
+    // What a killed run left beside the files this run replaces.
+    for (const std::string& beside : {output, hubCopy, s.copyPath + output})
+      m.dos.removeStaleTemporaries(beside);
     const Converted c = Convert(unit, s);
 
     unit.SetColors(s.textFg, s.textBg);
@@ -72,7 +76,7 @@ int run_phrasbnk(pc::Machine& m, const std::vector<std::string>&) {
     // Both copies take RW_path's file, which the host reads, wherever this ran.
     const std::string built = s.rwPath + output;
     if (korven::console_unit::DirFound(m, std::string(kHubHome)))
-      CopyWithLine(unit, built, std::string(kHubHome) + "\\" + output);
+      CopyWithLine(unit, built, hubCopy);
     if (s.copyPath != s.rwPath) CopyWithLine(unit, built, s.copyPath + output);
   } catch (...) {
     // Every stop on the way, the configuration's own included, gives the

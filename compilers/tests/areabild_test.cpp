@@ -143,7 +143,7 @@ TEST(Areabild, CopiesToHubhomeWhenItExists) {
       board.mkdir("HUBHOME/SECTIONS.RND");
     }
     testkit::Session s(board);
-    EXPECT_EQ(s.run(run_areabild), 0);
+    EXPECT_EQ(s.run(run_areabild), c.blocked ? 1 : 0);  // a failed copy is a failure
     EXPECT_EQ(rowText(s.m(), 20), c.line);
     if (c.hubhome && !c.blocked) {
       EXPECT_EQ(board.read("HUBHOME/SECTIONS.RND"), board.read("SECTIONS.RND"));

@@ -405,10 +405,11 @@ const std::string kSource = kStart + "K\r\nx" + kEnd + "\r\n";
 
 // Compiles kSource with line 110 as given; the rows between "Sorting ...
 // Done." and "GUIDEPAK completed.".
-std::vector<std::string> CompileAndCopy(const testkit::Board& board, const std::string& line110) {
+std::vector<std::string> CompileAndCopy(const testkit::Board& board, const std::string& line110,
+                                        int status = 0) {
   MakeBoard(board, kSource, line110);
   testkit::Session s(board);
-  EXPECT_EQ(s.run(run_guidepak, {"HELP"}), 0);
+  EXPECT_EQ(s.run(run_guidepak, {"HELP"}), status);
   std::vector<std::string> rows;
   int r = 1;
   while (r < 25 && rowText(s.m(), r) != "Sorting ... Done.") ++r;
@@ -463,7 +464,7 @@ TEST(Guidepak, AFailedCopyIsReportedAndTheCompiledFilesStay) {
   testkit::Board board;
   board.write("HUBHOME/HELP.IND", "old");
   board.mkdir("HUBHOME/HELP.RND");  // cannot be replaced by a file
-  EXPECT_EQ(CompileAndCopy(board, "C:\\NOWHERE\\"),
+  EXPECT_EQ(CompileAndCopy(board, "C:\\NOWHERE\\", 1),
             (std::vector<std::string>{
                 "HELP.IND could not be copied to C:\\NOWHERE\\HELP.IND.",
                 "HELP.RND could not be copied to C:\\NOWHERE\\HELP.RND.",
