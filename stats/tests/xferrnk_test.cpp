@@ -48,6 +48,15 @@ struct Xferrnk : ::testing::Test {
 
 const std::string kName35 = "ABCDEFGHIJKLMNOPQRSTUVWXYZ012345678";
 
+TEST_F(Xferrnk, ATemporaryAKilledRunLeftGoes) {
+  board.mkdir("OUT");
+  board.write("XFER.LOG", Transfer("(D)", "AMY"));
+  board.write("OUT/RANK.TXT.korven-deadbeef", "left by a killed run");
+  EXPECT_EQ(Run({"OUT\\RANK.TXT"}), 0);
+  EXPECT_TRUE(board.exists("OUT/RANK.TXT"));
+  EXPECT_FALSE(board.exists("OUT/RANK.TXT.korven-deadbeef"));
+}
+
 TEST_F(Xferrnk, RanksBothDirectionsTwoCallersToALine) {
   std::string log;
   for (int i = 0; i < 7; ++i)
