@@ -64,7 +64,7 @@ TEST(SortTool, AFailedSortStillRanAMissingToolDidNot) {
     // What it said is kept for the caller to show, without its name.
     testkit::Session s(board);
     std::string reason = "stale";
-    EXPECT_TRUE(korven::RunColat(s.m(), korven::ColatHelpIndexSortCommand("HELP.IND"), &reason));
+    EXPECT_TRUE(korven::RunColat(s.m(), korven::ColatHelpIndexSortCommand("HELP.IND", "$$$$$$$$.TMP"), &reason));
     EXPECT_EQ(reason, "Cannot open HELP.IND: the file was not found. $$$$$$$$.TMP was not written.");
   }
   board.write("SRTDIR.TMP", indexRecord("A.ZIP", 1, "01"));
