@@ -127,8 +127,9 @@ void MembmgrPack(pc::Machine& m, MembmgrState& s) {
   CopyOpenFile(m, s.Hold->file(), bak, copied);
   if (copied != 0) {
     m.con.print("Failed!");
-    RestoreLockKeys(m, s);
-    m.exit(kFileFailureStatus);
+    StopMembmgr(m, s, s.StopRow,
+                "Cannot copy " + s.UsersFile() + " to " + bak + ".  MEMBMGR terminated.",
+                kFileFailureStatus);
   }
 
   RunPackPass(m, s, bak);

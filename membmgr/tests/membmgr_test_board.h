@@ -77,21 +77,34 @@ inline std::string IndexOf(const std::vector<std::string>& names) {
   return all;
 }
 
+// The configuration lines of the tests' board: data in C:\DATA\, the
+// backup in C:\BAK\, 30 days before a purge, new users at level 10.
+inline std::map<int, std::string> MembmgrConfig() {
+  std::map<int, std::string> lines = testkit::Board::standardConfig();
+  lines[27] = "C:\\DATA\\";
+  lines[28] = "C:\\DATA\\";
+  lines[30] = "C:\\BAK\\";
+  lines[33] = "30";
+  lines[35] = "10";
+  return lines;
+}
+
+// The directories, the section names and KORVEN.CFG of those lines.
+inline void SetUpMembmgrBoard(const testkit::Board& board,
+                              const std::map<int, std::string>& lines = MembmgrConfig()) {
+  board.mkdir("DATA");
+  board.mkdir("BAK");
+  std::string names;
+  for (int j = 1; j <= 255; ++j) names += ("Section " + std::to_string(j) + std::string(80, ' ')).substr(0, 80);
+  board.write("DATA/SECTIONS.RND", names);
+  board.config(lines, 129);
+}
+
 class MembmgrBoard : public ::testing::Test {
  protected:
   void SetUp() override {
-    board.mkdir("DATA");
-    board.mkdir("BAK");
-    lines = testkit::Board::standardConfig();
-    lines[27] = "C:\\DATA\\";
-    lines[28] = "C:\\DATA\\";
-    lines[30] = "C:\\BAK\\";
-    lines[33] = "30";
-    lines[35] = "10";
-    std::string names;
-    for (int j = 1; j <= 255; ++j) names += ("Section " + std::to_string(j) + std::string(80, ' ')).substr(0, 80);
-    board.write("DATA/SECTIONS.RND", names);
-    WriteConfig();
+    lines = MembmgrConfig();
+    SetUpMembmgrBoard(board, lines);
   }
   void WriteConfig() { board.config(lines, 129); }
 

@@ -245,6 +245,7 @@ TEST_F(Pack, AFailedBackupLeavesUsersSortedAndWholeAndTheOldBackupAsItWas) {
     WriteConfig();
     EXPECT_EQ(Run("", {"P"}), 1);
     EXPECT_EQ(testkit::cells(M(), 13, 32, 24), "Backing USERS ...Failed!");
+    EXPECT_EQ(Row(18), "Cannot copy C:\\DATA\\USERS to " + backups + "USERS.BAK.  MEMBMGR terminated.");
     EXPECT_EQ(Data("USERS"), Sorted("ABCDEFGZ"));
     EXPECT_EQ(Data("USERS.IND"), IndexOf({"AMY", "BOB", "CAT", "DAN", "EVE", "FAY", "GUS", "ZED"}));
     EXPECT_FALSE(board.exists("USERS.GON"));
