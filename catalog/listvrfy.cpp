@@ -80,6 +80,9 @@ int run_listvrfy(pc::Machine& m, const std::vector<std::string>& /*args*/) {
   if (output == Output::File) listName = m.con.inputText("Enter filespec ");
   m.con.newline();
 
+  // What a killed run (or its sort) left beside the scratch files and the list.
+  m.dos.removeStaleTemporaries(kFoundTextName);
+  if (output == Output::File) m.dos.removeStaleTemporaries(listName);
   // The scratch files go on every way out, a stop included.
   const korven::ScratchFile scratch[] = {{m, std::string(kFoundTextName)},
                                          {m, std::string(kSortedTextName)},

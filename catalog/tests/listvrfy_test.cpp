@@ -366,6 +366,21 @@ TEST(Listvrfy, AStaleNameFileIsMadeAfresh) {
   b.ExpectNoScratchFiles();
 }
 
+// A killed run leaves its fixed scratch files and the temporaries of the
+// sort and of the list beside them; the next run removes them all.
+TEST(Listvrfy, WhatAKilledRunLeftIsRemovedByTheNext) {
+  ListvrfyBoard b;
+  b.Index({"FOO      ZIP", "GONE     ZIP"});
+  b.board.mkdir("LISTS");
+  const std::vector<std::string> left = {"TEMPDIR.$$1", "TEMPDIR.$$2", "TEMPDIR.BIN",
+                                         "TEMPDIR.$$2.korven-abcd1234",
+                                         "LISTS/MISSING.LST.korven-0000ffff"};
+  for (const std::string& name : left) b.board.write(name, "ZZZ      ZIP\r\n");
+  ASSERT_EQ(b.Run("FC:\\LISTS\\MISSING.LST{Enter}"), 0);
+  for (const std::string& name : left) EXPECT_FALSE(b.board.exists(name)) << name;
+  EXPECT_EQ(b.board.read("LISTS/MISSING.LST"), "GONE     ZIP\r\n");
+}
+
 TEST(Listvrfy, TooManyDownloadPathsEndTheRun) {
   ListvrfyBoard b;
   std::string paths = "C:\\DL1\\";
