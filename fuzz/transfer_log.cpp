@@ -2,6 +2,7 @@
 // and each line through the log's own line reader.
 #include "fuzz/fixtures.h"
 #include "fuzz/fuzz_board.h"
+#include "lib/file_names.h"
 #include "stats/transfer_log.h"
 
 int run_xferrnk(pc::Machine&, const std::vector<std::string>&);

@@ -4,6 +4,7 @@
 #include "lib/screen.h"
 #include "lib/standard_stop.h"
 #include "lib/startup.h"
+#include "lib/file_names.h"
 #include "stats/transfer_log.h"
 
 namespace korven::talyfeed {
@@ -14,7 +15,7 @@ constexpr int kMenuCursorStart = 1, kMenuCursorStop = 6;
 
 void Run(pc::Machine& m, const Config& cfg) {
   const std::string program(kProgram);
-  const std::string logName = FileNamePart(cfg.Path(kTransferLog));
+  const std::string logName(FileNamePart(cfg.Path(kTransferLog)));
   RequireFile(m, std::string(kFileHistName), program);
   pc::RecordFile history(m.dos, kFileHistName, FileHistRecord::kLength, kUnshared);
 

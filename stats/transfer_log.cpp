@@ -28,9 +28,5 @@ std::string ShortTransferDate(const std::string& date) {
   return date.substr(0, 6) + tail;
 }
 
-std::string FileNamePart(const std::string& path) {
-  const std::size_t last = path.find_last_of(":\\");
-  return last == std::string::npos ? path : path.substr(last + 1);
-}
 
 }  // namespace korven

@@ -51,8 +51,5 @@ bool MarksDownload(std::string_view line);
 // its last two.
 std::string ShortTransferDate(const std::string& date);
 
-// The file-name part of a path: the text after its last ":" or "\"; a path
-// that ends in one of them gives an empty name.
-std::string FileNamePart(const std::string& path);
 
 }  // namespace korven

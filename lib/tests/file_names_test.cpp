@@ -18,6 +18,10 @@ TEST(FileNames, TheLastComponentFollowsEitherSeparatorOrTheDriveColon) {
       {"C:DIR", "C:", "DIR"},
       {"C:\\", "C:\\", ""},
       {"SUB/", "SUB/", ""},
+      {"C:", "C:", ""},
+      {"", "", ""},
+      {"D:\\LOGS\\XFER", "D:\\LOGS\\", "XFER"},
+      {"C:\\A:B\\X.LOG", "C:\\A:B\\", "X.LOG"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(korven::DirectoryPart(c.path), c.directory) << c.path;

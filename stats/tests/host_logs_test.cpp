@@ -104,7 +104,7 @@ TEST(TransferLog, FieldsByPosition) {
   EXPECT_EQ(empty.File(), "");
 }
 
-TEST(TransferLog, DownloadMarkDateAndFileName) {
+TEST(TransferLog, DownloadMarkAndDate) {
   EXPECT_TRUE(korven::MarksDownload("(D),X"));
   EXPECT_TRUE(korven::MarksDownload("xDx"));
   EXPECT_FALSE(korven::MarksDownload("(d),X"));
@@ -115,13 +115,6 @@ TEST(TransferLog, DownloadMarkDateAndFileName) {
   EXPECT_EQ(korven::ShortTransferDate("01-05-1992"), "01-05-92");
   EXPECT_EQ(korven::ShortTransferDate("01-05-92"), "01-05-92");
   EXPECT_EQ(korven::ShortTransferDate(""), "");
-
-  const std::pair<std::string, std::string> names[] = {
-      {"C:\\HOST\\XFER.LOG", "XFER.LOG"}, {"C:XFER.LOG", "XFER.LOG"}, {"D:\\LOGS\\XFER", "XFER"},
-      {"XFER.LOG", "XFER.LOG"},           {"C:\\HOST\\", ""},        {"C:", ""},
-      {"C:\\A:B\\X.LOG", "X.LOG"},        {"", ""},
-  };
-  for (const auto& [path, name] : names) EXPECT_EQ(korven::FileNamePart(path), name) << path;
 }
 
 }  // namespace
