@@ -30,7 +30,7 @@ namespace doserr {
 constexpr int None = 0, FileNotFound = 2, PathNotFound = 3, TooManyFiles = 4, AccessDenied = 5,
               InvalidHandle = 6, InvalidDrive = 15, NoMoreFiles = 18, WriteFault = 29,
               ReadFault = 30, DiskFull = 39;
-constexpr int NotSameDevice = 17, SeekError = 25, LockViolation = 33;
+constexpr int InvalidFunction = 1, NotSameDevice = 17, SeekError = 25, LockViolation = 33;
 }
 
 namespace attr {
@@ -78,8 +78,9 @@ class DosFile {
   // Locks a byte range of the file for this open (DOS function 5Ch), or
   // unlocks a range it locked. 0, or 33 when an open of any program of the
   // suite, in any process, holds a lock on a byte of the range; 5 for an
-  // open without write access. Only other range locks are kept out: reads
-  // and writes go on as the share modes let them. A device has nothing to lock.
+  // open without write access; 1 where the file system cannot lock. Only
+  // other range locks are kept out: reads and writes go on as the share
+  // modes let them. A device has nothing to lock.
   virtual int lockRange(int64_t /*offset*/, int64_t /*length*/) { return 0; }
   virtual int unlockRange(int64_t /*offset*/, int64_t /*length*/) { return 0; }
 };

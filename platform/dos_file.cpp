@@ -128,7 +128,10 @@ class DiskFile final : public DosFile {
     fl.l_start = off_t(offset);
     fl.l_len = off_t(length);
     if (::fcntl(fd_, F_OFD_SETLK, &fl) == 0) return 0;
-    return errno == EAGAIN || errno == EACCES ? doserr::LockViolation : doserr::AccessDenied;
+    if (errno == EAGAIN || errno == EACCES) return doserr::LockViolation;
+    // A file system without locks: as DOS without its sharing module, which
+    // knew no such function.
+    return doserr::InvalidFunction;
   }
 
   int fd_, lockFd_;

@@ -17,22 +17,26 @@ pc::RecordFile OpenLock(pc::Machine& m, const std::string& lockFile) {
 }
 
 // The lock byte held against the other runs of the suite for as long as the
-// guard lives; none of them looks or claims meanwhile.
+// guard lives; none of them looks or claims meanwhile. Where the file system
+// cannot lock a range, the look and the claim are two steps, as in the host.
 class ByteGuard {
  public:
   explicit ByteGuard(pc::RecordFile& lock) : file_(lock.file()) {
-    taken_ = file_.lockRange(0, 1) == 0;
+    const int e = file_.lockRange(0, 1);
+    locked_ = e == 0;
+    free_ = e != pc::doserr::LockViolation;
   }
   ~ByteGuard() {
-    if (taken_) file_.unlockRange(0, 1);
+    if (locked_) file_.unlockRange(0, 1);
   }
   ByteGuard(const ByteGuard&) = delete;
   ByteGuard& operator=(const ByteGuard&) = delete;
-  bool taken() const { return taken_; }
+  // False while another run is between its look and its claim.
+  bool taken() const { return free_; }
 
  private:
   pc::DosFile& file_;
-  bool taken_ = false;
+  bool locked_ = false, free_ = false;
 };
 
 // One look, and the claim when the look sees the lock free. A run of the

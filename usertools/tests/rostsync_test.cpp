@@ -401,6 +401,24 @@ TEST_F(Rostsync, ANewUserIsWrittenOnlyWithItsIndexEntry) {
   EXPECT_EQ(board.read("TGT/DATA/NEWUSERS.IND"), added);
 }
 
+// The user editor holds USERS, open for writing and denying others the
+// right to write, from the start of its sort to the end of its pack.
+TEST_F(Rostsync, ATargetUsersTheEditorHoldsIsRefusedAndTheLockReleased) {
+  target[69] = "1";
+  const std::string users = WriteTargetUsers({"ADAM"});
+  pc::Machine editor(board.options());
+  int e = 0;
+  const auto held =
+      editor.dos.open("C:\\TGT\\DATA\\USERS", pc::Access::ReadWrite, pc::Share::DenyWrite, e);
+  ASSERT_TRUE(held);
+  EXPECT_EQ(Run(), 1);
+  EXPECT_EQ(StopText(),
+            "Cannot open C:\\TGT\\DATA\\USERS: access was denied.  ROSTSYNC terminated.");
+  EXPECT_EQ(board.read("TGT/DATA/USERS"), users);
+  EXPECT_FALSE(board.exists("TGT/DATA/NEWUSERS.IND"));
+  EXPECT_EQ(board.read("TGT/LOCK/USERS.LOK"), "0");
+}
+
 TEST_F(Rostsync, ANewUserGoesAfterATornLastRecordAndKeepsItsBytes) {
   // Record 3 is cut short at 300 bytes; the index still names it.
   const std::string users = WriteTargetUsers({"ADAM", "BERT", "CARL"}).substr(0, 2 * 512 + 300);

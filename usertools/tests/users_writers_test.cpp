@@ -1,9 +1,8 @@
 // What every batch tool that rewrites USERS in place owes the host: a torn
 // last record keeps the file's length, an unchanged record is never written
-// back, a failed write stops naming the file with status 1 at whichever
-// write it comes, and a USERS that
-// the user editor holds for its sort and pack is refused, as the editor's
-// hold is refused while a tool has USERS open.
+// back, a failed write stops naming the file with status 1 at whichever write
+// it comes, and a USERS that the user editor holds for its sort and pack is
+// refused, as the editor's hold is refused while a tool has USERS open.
 #include <gtest/gtest.h>
 
 #include <functional>
