@@ -3,6 +3,7 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace testkit {
 
@@ -52,6 +53,28 @@ std::deque<pc::Key> keys(std::string_view script) {
     i = end;
   }
   return out;
+}
+
+namespace {
+
+class KeysAfter : public pc::KeySource {
+ public:
+  KeysAfter(std::function<void()> meanwhile, std::deque<pc::Key> keys)
+      : meanwhile_(std::move(meanwhile)), keys_(std::move(keys)) {}
+  std::optional<pc::Key> next(bool block) override {
+    if (meanwhile_) std::exchange(meanwhile_, nullptr)();
+    return keys_.next(block);
+  }
+
+ private:
+  std::function<void()> meanwhile_;
+  pc::ScriptedKeys keys_;
+};
+
+}  // namespace
+
+std::unique_ptr<pc::KeySource> keysAfter(std::function<void()> meanwhile, std::string_view script) {
+  return std::make_unique<KeysAfter>(std::move(meanwhile), keys(script));
 }
 
 }  // namespace testkit

@@ -6,12 +6,20 @@
 // Ctrl-Left, Ctrl-Right, Ctrl-A..Ctrl-Z, "{{}" for a brace, {#NNN} for the
 // byte NNN.
 #include <deque>
+#include <functional>
+#include <memory>
 #include <string_view>
 
+#include "platform/keyboard.h"
 #include "platform/keys.h"
 
 namespace testkit {
 
 std::deque<pc::Key> keys(std::string_view script);
+
+// The keys of script, after `meanwhile` has run once, at the moment the
+// program first asks for a key: what another program or the host does while
+// the operator is typing.
+std::unique_ptr<pc::KeySource> keysAfter(std::function<void()> meanwhile, std::string_view script);
 
 }  // namespace testkit

@@ -70,30 +70,12 @@ TEST_F(Callers, ReplacesTheCountAndNothingElse) {
   }
 }
 
-// The host counts a caller while the operator is typing.
-class HostWritesMeanwhile : public pc::KeySource {
- public:
-  HostWritesMeanwhile(const testkit::Board& board, std::string keys)
-      : board_(board), keys_(testkit::keys(keys)) {}
-  std::optional<pc::Key> next(bool) override {
-    if (!written_) board_.write("DATA/MESSAGES.TXT", MessagesTxt(1235, 5));
-    written_ = true;
-    if (keys_.empty()) return std::nullopt;
-    const pc::Key k = keys_.front();
-    keys_.pop_front();
-    return k;
-  }
-
- private:
-  const testkit::Board& board_;
-  std::deque<pc::Key> keys_;
-  bool written_ = false;
-};
-
 TEST_F(Callers, KeepsWhatTheHostWroteMeanwhileInTheOtherFields) {
   board.write("DATA/MESSAGES.TXT", MessagesTxt(1234));
   testkit::Session s(board);
-  s.m().setKeys(std::make_unique<HostWritesMeanwhile>(board, "500{Enter}"));
+  // The host counts a caller while the operator is typing.
+  s.m().setKeys(testkit::keysAfter(
+      [&] { board.write("DATA/MESSAGES.TXT", MessagesTxt(1235, 5)); }, "500{Enter}"));
   EXPECT_EQ(s.run(run_callers), 0);
   EXPECT_EQ(testkit::rowText(s.m(), 12), "The current #callers is 1234.");
   EXPECT_EQ(board.read("DATA/MESSAGES.TXT"), MessagesTxt(500, 5));

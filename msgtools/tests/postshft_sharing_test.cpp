@@ -4,7 +4,6 @@
 // and PKTTIDY started together end as one of them run after the other.
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -58,40 +57,23 @@ const testkit::ExecRun kWriters[] = {
     {"fileveto", {}, "", "n\r", {}},
 };
 
-// Runs every writer on the board at the first key POSTSHFT waits for (its
-// start-number prompt, with every file held), then types its answer.
-class WritersAtThePrompt : public pc::KeySource {
- public:
-  WritersAtThePrompt(const testkit::Board& board, std::string keys)
-      : board_(board), keys_(testkit::keys(keys)) {}
-  std::optional<pc::Key> next(bool) override {
-    if (!ran_) {
-      ran_ = true;
-      const Files before = BoardFiles(board_);
-      for (testkit::ExecRun run : kWriters) {
-        SCOPED_TRACE(run.name);
-        const auto r = testkit::runExecutable(run.name, run.args, board_.dir(), run.input, Env(board_));
-        EXPECT_EQ(BoardFiles(board_), before);
-        // Refused in order: not an input that ran out, and the held file named.
-        EXPECT_NE(r.status, 3) << r.err;
-        const std::string said = r.out + r.err;
-        bool named = false;
-        for (const char* held : {"USERS", "MESSAGES.IND", "MESSAGES.TXT", "MSGINDEX.IND"})
-          named = named || said.find(held) != std::string::npos;
-        EXPECT_TRUE(named) << said;
-      }
-    }
-    if (keys_.empty()) return std::nullopt;
-    const pc::Key k = keys_.front();
-    keys_.pop_front();
-    return k;
+// Runs every writer on the board, each of which must be refused and change
+// nothing.
+void ExpectEveryWriterRefused(const testkit::Board& board) {
+  const Files before = BoardFiles(board);
+  for (const testkit::ExecRun& run : kWriters) {
+    SCOPED_TRACE(run.name);
+    const auto r = testkit::runExecutable(run.name, run.args, board.dir(), run.input, Env(board));
+    EXPECT_EQ(BoardFiles(board), before);
+    // Refused in order: not an input that ran out, and the held file named.
+    EXPECT_NE(r.status, 3) << r.err;
+    const std::string said = r.out + r.err;
+    bool named = false;
+    for (const char* held : {"USERS", "MESSAGES.IND", "MESSAGES.TXT", "MSGINDEX.IND"})
+      named = named || said.find(held) != std::string::npos;
+    EXPECT_TRUE(named) << said;
   }
-
- private:
-  const testkit::Board& board_;
-  std::deque<pc::Key> keys_;
-  bool ran_ = false;
-};
+}
 
 TEST(PostshftSharing, EveryWriterOfTheBaseIsRefusedWhilePostshftRuns) {
   testkit::Board board;
@@ -101,8 +83,16 @@ TEST(PostshftSharing, EveryWriterOfTheBaseIsRefusedWhilePostshftRuns) {
   ASSERT_EQ(testkit::runExecutable("postshft", {}, renumbered.dir(), "1\r", Env(renumbered)).status, 0);
 
   testkit::Session s(board);
-  s.m().setKeys(std::make_unique<WritersAtThePrompt>(board, "1{Enter}"));
+  // At the start-number prompt every file is held.
+  bool tried = false;
+  s.m().setKeys(testkit::keysAfter(
+      [&] {
+        tried = true;
+        ExpectEveryWriterRefused(board);
+      },
+      "1{Enter}"));
   EXPECT_EQ(s.run(run_postshft), 0);
+  EXPECT_TRUE(tried);
   EXPECT_EQ(testkit::rowText(s.m(), 22), "POSTSHFT Completed.");
   EXPECT_EQ(BoardFiles(board), BoardFiles(renumbered));
 }
