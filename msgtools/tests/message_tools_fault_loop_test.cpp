@@ -56,18 +56,19 @@ void DataConfig(const testkit::Board& b, std::map<int, std::string> extra = {}) 
   b.mkdir("BBS");
 }
 
-TEST(MessageToolsFaultLoop, Postshft) {
+void PostshftBase(const testkit::Board& b) {
+  DataConfig(b, {{39, "100"}});
+  b.write("BBS/MESSAGES.IND", Headers({{.number = 5, .replyCount = 1, .replies = {9}},
+                                       {.number = 9, .replyTo = 5, .seed = 2},
+                                       {.number = 12, .seed = 3}}));
+  b.write("BBS/MSGINDEX.IND", IndexBytes({5, 9, 12}));
+  b.write("BBS/USERS", Users({12, 9, 0, 5}));
+  b.write("BBS/MESSAGES.TXT", MessagesTxt(9, 4));
+}
+
+testkit::FaultLoop PostshftLoop() {
   testkit::FaultLoop loop;
-  loop.setUp = [](const testkit::Board& b) {
-    DataConfig(b, {{39, "100"}});
-    b.write("BBS/MESSAGES.IND",
-            Headers({{.number = 5, .replyCount = 1, .replies = {9}},
-                     {.number = 9, .replyTo = 5, .seed = 2},
-                     {.number = 12, .seed = 3}}));
-    b.write("BBS/MSGINDEX.IND", IndexBytes({5, 9, 12}));
-    b.write("BBS/USERS", Users({12, 9, 0, 5}));
-    b.write("BBS/MESSAGES.TXT", MessagesTxt(9, 4));
-  };
+  loop.setUp = PostshftBase;
   loop.program = run_postshft;
   loop.keys = "100{Enter}";
   loop.watched = {"BBS/MESSAGES.IND", "BBS/MSGINDEX.IND", "BBS/USERS", "BBS/MESSAGES.TXT"};
@@ -75,6 +76,27 @@ TEST(MessageToolsFaultLoop, Postshft) {
   // The pointers change in place once the new headers are in; the two
   // indexes are replaced whole.
   loop.changedInPlace = {"BBS/USERS"};
+  return loop;
+}
+
+TEST(MessageToolsFaultLoop, Postshft) { testkit::ExpectFaultLoopHolds(PostshftLoop()); }
+
+TEST(MessageToolsFaultLoop, PostshftFinishingAnInterruptedRun) {
+  // The board a run left that stopped when it came to replace MSGINDEX.IND:
+  // the new headers in, the index and the pointers still to do.
+  testkit::FaultLoop loop = PostshftLoop();
+  loop.setUp = [](const testkit::Board& b) {
+    for (int n = 1; n < 100; ++n) {
+      PostshftBase(b);
+      for (const char* left : {"BBS/MESSAGES.SHF", "BBS/MSGINDEX.SHF", "BBS/POSTSHFT.JNL"})
+        if (b.exists(left)) b.remove(left);
+      testkit::Session s(b, "100{Enter}");
+      s.m().dos.failAt(n);
+      s.run(run_postshft);
+      if (s.m().dos.faultedName() == "C:\\BBS\\MSGINDEX.IND") return;
+    }
+    ADD_FAILURE() << "no run stopped at the replacement of MSGINDEX.IND";
+  };
   testkit::ExpectFaultLoopHolds(loop);
 }
 
