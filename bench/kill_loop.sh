@@ -26,9 +26,13 @@ board=$here/examples/board
 #                        nodes share are: each record old or new;
 #   log:FILE:MAIN        appended to: a part of the new lines may be there,
 #                        but only once MAIN is wholly new (a log never records
-#                        what did not happen); MAIN - for none.
+#                        what did not happen); MAIN - for none;
+#   perm:FILE:LENGTH:OF  the records of OF as they were, in another order (a
+#                        sorted copy of the user file: whole, nothing lost);
+#   index:FILE:USERS     a name index whose every entry names the user file's
+#                        record it points at (the index of a sorted file).
 tries=(
-  'membmgr|P|Y|log:USERS.GON:USERS log:USERGRAF.DAT:USERS'
+  'membmgr|P|Y|perm:USERS:512:USERS perm:USERS.BAK:512:USERS index:USERS.IND:USERS log:USERS.GON:USERS log:USERGRAF.DAT:USERS'
   'flagswep||S7 8\rQ|inplace:USERS:512'
   'lvlshift||10\r20\rY\r|inplace:USERS:512'
   'tierset||10,12\r0,0\r|inplace:USERS:512'
@@ -77,12 +81,16 @@ check() {
   perl -e '
     use strict; use warnings;
     my ($old, $new, $now, @rules) = @ARGV;
-    my (%inplace, %log);
+    my (%inplace, %log, %perm, %index);
     for (@rules) {
-      my ($kind, $file, $arg) = split /:/;
+      my ($kind, $file, $arg, $of) = split /:/;
       $inplace{$file} = $arg if $kind eq "inplace";
       $log{$file} = $arg if $kind eq "log";
+      $perm{$file} = [$arg, $of] if $kind eq "perm";
+      $index{$file} = $arg if $kind eq "index";
     }
+    sub records { my ($d, $len) = @_; return sort map { substr($d, $_ * $len, $len) } 0 .. int((length($d) - 1) / $len); }
+    sub norm { my $n = uc shift; $n =~ s/[\0 ]+$//; return $n; }
     sub slurp { my $p = shift; return undef unless -f $p; local $/; open my $f, "<:raw", $p or die "$p: $!"; my $d = <$f>; return $d; }
     sub files { my $d = shift; my @f = `cd "$d" && find . -type f ! -name LPT1.TXT`; chomp @f; s|^\./|| for @f; return @f; }
     my %seen;
@@ -97,6 +105,21 @@ check() {
         for (my $at = 0; $ok && $at < length $c; $at += $len) {
           my $r = substr($c, $at, $len);
           $ok = ($at < length $o && $r eq substr($o, $at, $len)) || ($at < length $n && $r eq substr($n, $at, $len));
+        }
+        next if $ok;
+      }
+      if (defined $perm{$file}) {
+        my ($len, $of) = @{$perm{$file}};
+        my $base = slurp("$old/$of") // "";
+        next if length($c) == length($base) && join("", records($c, $len)) eq join("", records($base, $len));
+      }
+      if (defined $index{$file}) {
+        my $users = slurp("$now/$index{$file}") // "";
+        my $ok = length($c) % 33 == 0;
+        for (my $at = 0; $ok && $at < length $c; $at += 33) {
+          my $r = unpack("s<", substr($c, $at + 31, 2));
+          $ok = $r >= 1 && $r * 512 <= length($users) &&
+                norm(substr($c, $at, 31)) eq norm(substr($users, ($r - 1) * 512, 31));
         }
         next if $ok;
       }

@@ -246,6 +246,9 @@ ReplacingWriter::ReplacingWriter(Dos& dos, std::string_view target) : dos_(dos),
   if (exists && (!S_ISREG(old.st_mode) || !(old.st_mode & S_IWUSR)))
     throw FileFault{doserr::AccessDenied, target_, "create"};
   targetPath_ = r.path;
+  // Whatever replaced a file here and was killed before it finished left its
+  // temporary behind; the next replacement clears it (a live one is held).
+  dos_.removeStaleTemporaries(target);
   file_ = dos_.createTemporary(target, e);
   if (!file_) throw FileFault{e, target_, "create"};
   tempPath_ = file_->linuxPath();

@@ -326,4 +326,25 @@ TEST_F(ShareRulesTest, StaleTemporariesGoAndLiveOnesStay) {
   EXPECT_EQ(dos.removeStaleTemporaries("NODIR\\X"), 0);
 }
 
+TEST_F(ShareRulesTest, AReplacementClearsWhatAKilledOneLeftBesideItsTarget) {
+  board.write("TAVTEXT.RND", "old");
+  board.write("TAVTEXT.RND.korven-deadbeef", "left by a killed run");
+  Holder live(options(), [](Dos& d) {
+    int e = 0;
+    return d.createTemporary("TAVTEXT.RND", e);
+  });
+  ASSERT_TRUE(live.held());
+  {
+    pc::ReplacingWriter w(dos, "TAVTEXT.RND");
+    w.write("new");
+    w.commit();
+  }
+  EXPECT_EQ(board.read("TAVTEXT.RND"), "new");
+  EXPECT_FALSE(board.exists("TAVTEXT.RND.korven-deadbeef"));
+  int left = 0;
+  for (const auto& e : std::filesystem::directory_iterator(board.dir()))
+    left += e.path().filename().string().find(".korven-") != std::string::npos;
+  EXPECT_EQ(left, 1);  // the live run's, untouched
+}
+
 }  // namespace
