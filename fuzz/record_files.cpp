@@ -79,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       fuzz::RunProgram(run_callers, {}, "{Enter}{Enter}");
       break;
     default:
-      board.config(fuzz::ConfigWith({{72, "XFER.LOG"}}), 72);
+      board.config(fuzz::ConfigWith({{72, "XFER.LOG"}}));
       board.write("FILEHIST.RND", gParts[0]);
       board.write("CALLERS", "JOHN DOE         1-05-92 @ 10:15  Node 2\r\n"
                              "  \xDE  GAME.ZIP 120k\r\n  \xDE  README 1k\r\n");

@@ -11,7 +11,7 @@ int run_talyfeed(pc::Machine&, const std::vector<std::string>&);
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view log = fuzz::Bytes(data, size);
   const testkit::Board& board = fuzz::FreshBoard();
-  board.config(fuzz::ConfigWith({{72, "XFER.LOG"}}), 72);
+  board.config(fuzz::ConfigWith({{72, "XFER.LOG"}}));
   board.write("XFER.LOG", log);
   board.write("FILEHIST.RND", fuzz::History());
   fuzz::RunProgram(run_xferrnk);
