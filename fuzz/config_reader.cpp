@@ -1,11 +1,14 @@
 // KORVEN.CFG under each stop rule, every line of the table then taken in its
-// form, as the programs' start-ups do.
+// form; then the common start-up of one program (chosen by the input), which
+// acts on its lines as it reads them.
 #include "fuzz/fuzz_board.h"
 #include "lib/config_reader.h"
+#include "lib/startup.h"
 
 namespace {
 
 korven::StopRule gRule = korven::FixedCount(117);
+const korven::StartupRow* gRow = nullptr;
 
 int ReadEveryLine(pc::Machine& m, const std::vector<std::string>&) {
   using korven::LineForm;
@@ -29,6 +32,11 @@ int ReadEveryLine(pc::Machine& m, const std::vector<std::string>&) {
   return 0;
 }
 
+int StartUp(pc::Machine& m, const std::vector<std::string>&) {
+  korven::RunStartup(m, *gRow);
+  return 0;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -42,5 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   fuzz::FreshBoard().write("KORVEN.CFG", fuzz::Bytes(data + 2, size - 2));
   fuzz::RunProgram(ReadEveryLine);
+  const auto rows = korven::StartupRows();
+  gRow = &rows[(data[0] / 3) % rows.size()];
+  fuzz::RunProgram(StartUp);
   return 0;
 }
