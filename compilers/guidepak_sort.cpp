@@ -42,11 +42,19 @@ bool Removed(pc::Machine& m, std::string_view name) {
   return result == 0 || result == pc::doserr::FileNotFound;
 }
 
-// The scratch files go on every way out of the sort, a stop's included.
-struct ScratchRemover {
+// The sort's input is held (others may only read it, as the sort does)
+// while the run lasts, so that a second run refuses to delete it; the
+// scratch files go on every way out of the sort, a stop's included.
+struct Scratch {
   pc::Machine& m;
   const HelpNames& names;
-  ~ScratchRemover() {
+  std::unique_ptr<pc::DosFile> held;
+  Scratch(pc::Machine& machine, const HelpNames& n) : m(machine), names(n) {
+    int error = 0;
+    held = m.dos.open(names.sortInput(), pc::Access::Read, pc::Share::DenyWrite, error);
+  }
+  ~Scratch() {
+    held.reset();
     KillFile(m, names.sortInput());
     KillFile(m, names.sortOutput());
   }
@@ -56,12 +64,13 @@ struct ScratchRemover {
 
 void ClearSortScratch(pc::Machine& m, const Settings& s, const HelpNames& names, PrintLine& out) {
   for (const std::string& name : {names.sortInput(), names.sortOutput()})
-    if (!Removed(m, name)) StopSort(m, s, out, "An earlier run's " + name + " couldn't be deleted.");
+    if (!Removed(m, name))
+      StopSort(m, s, out, "The sort's scratch file " + name + " couldn't be deleted.");
 }
 
 void SortAndInstall(pc::Machine& m, const Settings& s, const HelpNames& names, PrintLine& out,
                     pc::ReplacingWriter& lines) {
-  const ScratchRemover remover{m, names};
+  Scratch scratch(m, names);
   PrintScrollLine(m, out, "");
   m.con.showCursor(false);
   PrintScrollLine(m, out, "Sorting ...");
@@ -86,6 +95,7 @@ void SortAndInstall(pc::Machine& m, const Settings& s, const HelpNames& names, P
   } catch (const pc::FileFault& fault) {
     StopSort(m, s, out, fault.message() + "  " + index + " is new; compile again.");
   }
+  scratch.held.reset();
   if (!Removed(m, unsorted)) StopSort(m, s, out, "The sort's " + unsorted + " couldn't be deleted.");
 
   PrintScrollLine(m, out, "Sorting ... Done.");

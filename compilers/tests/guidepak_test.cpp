@@ -338,6 +338,25 @@ TEST(Guidepak, WithoutAWholeSortedFileTheOldFilesStay) {
   }
 }
 
+// A scratch file that a live run holds is never touched: the second run
+// stops before it compiles anything.
+TEST(Guidepak, AScratchFileOfALiveRunStopsTheSecondRun) {
+  testkit::Board board;
+  MakeBoard(board, kStart + "K\r\nx" + kEnd + "\r\n");
+  board.write("$$$$$$$$.IND", "the live run's records");
+  testkit::Session live(board);
+  int error = 0;
+  const auto held =
+      live.m().dos.open("$$$$$$$$.IND", pc::Access::Read, pc::Share::DenyWrite, error);
+  ASSERT_TRUE(held);
+  testkit::Session s(board);
+  EXPECT_EQ(s.run(run_guidepak, {"HELP"}), 1);
+  EXPECT_EQ(TwoRows(s.m(), 7),
+            "The sort's scratch file $$$$$$$$.IND couldn't be deleted.  GUIDEPAK terminated.");
+  EXPECT_EQ(board.read("$$$$$$$$.IND"), "the live run's records");
+  EXPECT_FALSE(board.exists("HELP.IND"));
+}
+
 // An earlier run's scratch file that cannot be deleted stops the run before
 // anything is compiled.
 TEST(Guidepak, AScratchFileThatCannotBeDeletedStopsFirst) {
@@ -351,7 +370,7 @@ TEST(Guidepak, AScratchFileThatCannotBeDeletedStopsFirst) {
     testkit::Session s(board);
     EXPECT_EQ(s.run(run_guidepak, {"HELP"}), 1);
     EXPECT_EQ(TwoRows(s.m(), 7),
-              "An earlier run's " + scratch + " couldn't be deleted.  GUIDEPAK terminated.");
+              "The sort's scratch file " + scratch + " couldn't be deleted.  GUIDEPAK terminated.");
     EXPECT_EQ(rowText(s.m(), 5), "");  // no source line shown
     EXPECT_EQ(board.read("HELP.IND"), Entry("OLD", 1, 1));
     EXPECT_FALSE(board.exists("HELP.RND"));
