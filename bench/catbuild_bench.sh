@@ -8,6 +8,7 @@
 set -euo pipefail
 
 build=${1:-build}
+here=$(cd "$(dirname "$0")" && pwd)
 bin=$(cd "$build" && pwd)/bin
 for p in catbuild colat; do
   [[ -x $bin/$p ]] || { echo "no $bin/$p: build the $p target first" >&2; exit 1; }
@@ -16,33 +17,12 @@ done
 work=$(mktemp -d "${TMPDIR:-/tmp}/catbuild-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 board=$work/board
-mkdir -p "$board/HOST" "$work/cp"
+mkdir -p "$board" "$work/cp"
 cd "$board"
 export LC_ALL=C KORVEN_DRIVE_C=$board KORVEN_BIN_DIR=$bin
 
-# KORVEN.CFG: colours, data directory C:\, host directory C:\HOST\, text C:\DIRLIST.
-awk 'BEGIN {
-  v[14] = "7"; v[15] = "1"; v[28] = "C:\\"; v[32] = "C:\\HOST\\"; v[75] = "F";
-  v[116] = "7"; v[117] = "1"; v[145] = "C:\\DIRLIST";
-  for (i = 1; i <= 145; i++) printf "%s\r\n", v[i]
-}' > KORVEN.CFG
-
-# 30,000 entries in random name order, each followed by an empty line or (for
-# 2,765 of them) a continuation line: 60,002 lines, of which 32,767 are
-# stored, the most DIR.RND can number.
-awk 'BEGIN {
-  srand(7); a = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-  split("UT CO NW GA GR ED SN TX DO BB", cat, " ");
-  printf "Benchmark Board - File Catalogue\r\nName        Size     Date     Cat Description\r\n";
-  for (i = 1; i <= 30000; i++) {
-    name = ""; for (j = 0; j < 7; j++) name = name substr(a, int(rand() * 36) + 1, 1);
-    name = sprintf("%-8s %-3s", name substr(a, i % 36 + 1, 1), substr("ZIPEXETXTARC", int(rand() * 4) * 3 + 1, 3));
-    printf "%s %7d %2d-%02d-%02d %s Description of file number %d.\r\n", name, int(rand() * 999999),
-      int(rand() * 12) + 1, int(rand() * 28) + 1, int(rand() * 100), cat[int(rand() * 10) + 1], i;
-    if (i <= 2765) printf "                                 More about file %d.\r\n", i;
-    else printf "\r\n";
-  }
-}' > DIRLIST
+source "$here/catalogue_board.sh"
+catalogue_board
 
 seconds() {  # command...: runs it without a terminal, prints its wall time
   local start end

@@ -13,14 +13,14 @@ namespace pc {
 namespace {
 
 using namespace std::chrono_literals;
-constexpr auto kDrawInterval = 30ms;  // at most ~33 frames a second
 constexpr auto kBlinkHalf = 500ms;    // software blink: on and off phases
 
 }  // namespace
 
-TerminalSession::TerminalSession(Memory& mem, Bios& bios, int inFd, int outFd, TermCaps caps)
+TerminalSession::TerminalSession(Memory& mem, Bios& bios, int inFd, int outFd, TermCaps caps,
+                                 Now now)
     : mem_(mem), bios_(bios), inFd_(inFd), outFd_(outFd), caps_(std::move(caps)),
-      presenter_(caps_) {
+      presenter_(caps_), now_(std::move(now)), epoch_(now_()) {
   // Also the way out on a signal or exit(): colours off, cursor shown, the
   // prompt on the line under the screen.
   farewell_ = caps_.reset + caps_.showCursor + caps_.cursorStyleReset + caps_.autoWrap +
@@ -67,18 +67,21 @@ bool TerminalSession::blinkOff(Clock::time_point now) const {
 
 int TerminalSession::blinkWaitMs() const {
   if (!presenter_.softBlinking()) return -1;
-  const auto intoPhase = (Clock::now() - epoch_) % kBlinkHalf;
+  const auto intoPhase = (now_() - epoch_) % kBlinkHalf;
   return int(std::chrono::duration_cast<std::chrono::milliseconds>(kBlinkHalf - intoPhase).count()) + 1;
 }
 
 void TerminalSession::refresh(bool force) {
   if (!started_ || suspended_ || finished_) return;
-  const auto now = Clock::now();
-  if (!force && now - lastDraw_ < kDrawInterval) return;
-  lastDraw_ = now;
+  const auto now = now_();
+  if (!force && !pacer_.due(now)) return;
   if (RawMode::takeResized()) resized();
-  if (tooSmall_) return;
+  if (tooSmall_) {
+    pacer_.drawn(now, now);
+    return;
+  }
   write(presenter_.draw(snapshot(), blinkOff(now)));
+  pacer_.drawn(now, now_());
 }
 
 // A window too small for the screen shows one line until it is big enough;

@@ -2,11 +2,13 @@
 // One open terminal, shared by its presenter (Display) and its key source:
 // the modes, the description, and the drawing of the active page.
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "platform/display.h"
+#include "platform/draw_pacer.h"
 #include "platform/presenter.h"
 #include "platform/raw_mode.h"
 #include "platform/term_caps.h"
@@ -15,13 +17,18 @@ namespace pc {
 
 class TerminalSession {
  public:
-  TerminalSession(Memory& mem, Bios& bios, int inFd, int outFd, TermCaps caps);
+  using Clock = DrawPacer::Clock;
+  using Now = std::function<Clock::time_point()>;
+  // now is the clock the drawing is paced by (a test's own clock).
+  TerminalSession(Memory& mem, Bios& bios, int inFd, int outFd, TermCaps caps,
+                  Now now = Clock::now);
   TerminalSession(const TerminalSession&) = delete;
   TerminalSession& operator=(const TerminalSession&) = delete;
   ~TerminalSession() { finish(); }
 
   // Raw mode, a clear screen and the first draw.
   bool start(std::string& error);
+  // Draws what changed; without force only when the pacer says a draw is due.
   void refresh(bool force);
   void bell();
   void suspend();
@@ -35,7 +42,6 @@ class TerminalSession {
   int blinkWaitMs() const;
 
  private:
-  using Clock = std::chrono::steady_clock;
   Frame snapshot() const;
   void resized();
   bool blinkOff(Clock::time_point now) const;
@@ -48,8 +54,9 @@ class TerminalSession {
   Presenter presenter_;
   RawMode modes_;
   std::string farewell_;
-  Clock::time_point epoch_ = Clock::now();
-  Clock::time_point lastDraw_{};
+  Now now_;
+  Clock::time_point epoch_;
+  DrawPacer pacer_;
   bool started_ = false, suspended_ = false, finished_ = false, broken_ = false;
   bool tooSmall_ = false;  // the window is smaller than the screen
 };

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <mutex>
+#include <regex>
 #include <sstream>
 #include <thread>
 
@@ -21,6 +22,7 @@
 #include "platform/key_decoder.h"
 #include "platform/memory.h"
 #include "platform/presenter.h"
+#include "platform/terminal_session.h"
 #include "platform/tests/ansi_screen.h"
 
 namespace pc {
@@ -407,6 +409,55 @@ TEST_F(DisplayTerminal, CursorStyleFollowsTheShapeAndIsResetAtTheEnd) {
   EXPECT_NE(running.find("\x1b[2 q"), std::string::npos);  // the block came first
   ASSERT_TRUE(s.feed(all.substr(running.size()))) << s.error;
   EXPECT_EQ(s.cursorStyle, 0);  // the terminal's own default
+}
+
+// A counter that changes thousands of times between two draws costs one draw
+// of where it ended; a terminal slow to take a draw is drawn on less often.
+TEST_F(DisplayTerminal, ChangesBetweenDrawsGoOutOnceAsTheirEndState) {
+  Pty pty(80, 30);
+  ASSERT_TRUE(pty.ok);
+  pty.startReading();
+  auto now = DrawPacer::Clock::time_point{} + std::chrono::hours(1);
+  TerminalSession session(mem, bios, pty.slave, pty.slave, xtermCaps(256, true), [&] { return now; });
+  std::string error;
+  ASSERT_TRUE(session.start(error)) << error;
+  for (int i = 0; i <= 5000; ++i) {
+    const std::string digits = std::to_string(10000 + i);
+    for (int c = 0; c < 5; ++c) poke(3, 10 + c, uint8_t(digits[c]), 0x07);
+    session.refresh(false);
+  }
+  now += DrawPacer::kMinGap;
+  session.refresh(false);
+  session.finish();
+  pty.stopReading();
+  const std::string out = pty.output();
+  AnsiScreen s(30, 80);
+  ASSERT_TRUE(s.feed(out)) << s.error;
+  for (int c = 0; c < 5; ++c) EXPECT_EQ(s.at(3, 10 + c).cp, char32_t("15000"[c])) << c;
+  // Each draw of the counter moves to one of its cells; the first draw of the
+  // whole screen moves only to each row's start.
+  const std::regex toCounter("\x1b\\[4;1[0-9]H");
+  const auto draws = std::distance(std::sregex_iterator(out.begin(), out.end(), toCounter), std::sregex_iterator());
+  EXPECT_EQ(draws, 1) << "the counter is drawn once, in its end state";
+}
+
+TEST(DisplayPacer, WaitsLongerAfterASlowWrite) {
+  using namespace std::chrono_literals;
+  const auto t0 = DrawPacer::Clock::time_point{} + 1h;
+  const struct {
+    std::chrono::milliseconds writeTook, after;
+    bool due;
+  } table[] = {
+      {0ms, 29ms, false}, {0ms, 30ms, true},  {5ms, 30ms, true},
+      {20ms, 79ms, false}, {20ms, 80ms, true},
+  };
+  for (const auto& t : table) {
+    SCOPED_TRACE(std::to_string(t.writeTook.count()) + " ms write, " + std::to_string(t.after.count()) + " ms after");
+    DrawPacer p;
+    EXPECT_TRUE(p.due(t0));
+    p.drawn(t0, t0 + t.writeTook);
+    EXPECT_EQ(p.due(t0 + t.writeTook + t.after), t.due);
+  }
 }
 
 TEST_F(DisplayTerminal, RefusesATerminalSmallerThan80By25) {
