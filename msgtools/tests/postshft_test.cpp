@@ -354,7 +354,7 @@ TEST_F(Postshft, LeavingAtThePromptKeepsTheNumberIndex) {
 }
 
 TEST_F(Postshft, AFileHeldByAnotherProgramStopsTheRunBeforeAnyChange) {
-  for (const std::string name : {"MESSAGES.IND", "USERS", "MESSAGES.TXT"}) {
+  for (const std::string name : {"MESSAGES.IND", "USERS", "MESSAGES.TXT", "MSGINDEX.IND"}) {
     WriteSampleBase();
     const auto before = Files();
     testkit::Session other(board);
