@@ -13,6 +13,7 @@
 #include "membmgr/section_bits.h"
 #include "membmgr/user_sort.h"
 #include "membmgr/users_hold.h"
+#include "platform/dos.h"
 #include "platform/files.h"
 #include "platform/machine.h"
 
@@ -110,7 +111,10 @@ void MembmgrPack(pc::Machine& m, MembmgrState& s) {
   if (2 * need > FreeBytesFor(m, s.RW_path))
     OutOfSpace(m, s, "You don't have enough free space on your RW_path disk to proceed!");
 
-  SortAndReplaceUsers(m, s, false);
+  // USERS itself changes only once, when the whole new one takes its place:
+  // until then the sorted copy and the backup are made beside it.
+  UsersScratch scratch(m, s);
+  std::unique_ptr<pc::DosFile> sorted = SortUsersAside(m, s);
 
   DrawWindow3(m, progress, noTitle);
   m.con.locate(13, 32);
@@ -122,17 +126,16 @@ void MembmgrPack(pc::Machine& m, MembmgrState& s) {
   const std::string bak = s.CfgBackupPath + "USERS" + ".BAK";
   if (FreeBytesFor(m, s.CfgBackupPath) + BytesOf(m, bak) < need)
     OutOfSpace(m, s, "You don't have enough disk space to create " + bak + "!");
-  // Copied from the held USERS, which no other program can change meanwhile.
   int copied = 0;
-  CopyOpenFile(m, s.Hold->file(), bak, copied);
+  CopyOpenFile(m, *sorted, bak, copied);
   if (copied != 0) {
     m.con.print("Failed!");
     StopMembmgr(m, s, s.StopRow,
-                "Cannot copy " + s.UsersFile() + " to " + bak + ".  MEMBMGR terminated.",
+                "Cannot copy " + s.UsersSortFile() + " to " + bak + ".  MEMBMGR terminated.",
                 kFileFailureStatus);
   }
 
-  RunPackPass(m, s, bak);
+  RunPackPass(m, s, bak, std::move(sorted));
   m.con.locate(24, 1);
   EndMembmgr(m, s);
 }

@@ -1,12 +1,14 @@
 #pragma once
 // The pieces of the pack that are judged apart from its screens: which users
 // a pack keeps, how long since they called, and the drive a path is on.
+#include <memory>
 #include <string>
 
 #include "membmgr/membmgr_state.h"
 #include "membmgr/user_record.h"
 
 namespace pc {
+class DosFile;
 class Machine;
 }
 
@@ -30,8 +32,11 @@ int LapseDays(int today, const UserRecord& user);
 // for a path that does not begin with a letter and a colon.
 int DriveOfPath(const std::string& path);
 
-// The pass of the pack: USERS written anew from the backup bak without the
-// purged users, with USERS.IND, USERS.GON and USERGRAF.DAT.
-void RunPackPass(pc::Machine& m, MembmgrState& s, const std::string& bak);
+// The pass of the pack: the kept users of the backup bak written into out
+// (the held USERS.SRT, emptied first), which then takes USERS's place, with
+// USERS.IND beside it; NEWUSERS.IND deleted; then the purged users logged to
+// USERS.GON and the count kept to USERGRAF.DAT.
+void RunPackPass(pc::Machine& m, MembmgrState& s, const std::string& bak,
+                 std::unique_ptr<pc::DosFile> out);
 
 }  // namespace korven

@@ -90,13 +90,14 @@ void PrintAtCursor(pc::Machine& m, int row, int col, const std::string& text) {
 
 }  // namespace
 
-void RunPackPass(pc::Machine& m, MembmgrState& s, const std::string& bak) {
+void RunPackPass(pc::Machine& m, MembmgrState& s, const std::string& bak,
+                 std::unique_ptr<pc::DosFile> out) {
   s.StopRow = kPassStopRow;
   auto source = pc::RecordFile::openRead(m.dos, bak, kUserRecordLength, pc::Share::Exclusive);
   // The new USERS is the run's held scratch file until it is complete and
-  // takes USERS's place; a pass that fails leaves the whole sorted USERS.
-  ScratchName scratch(m, s.UsersSortFile());
-  UsersOut users{OpenHeld(m, s.UsersSortFile(), true), s.UsersSortFile(), ""};
+  // takes USERS's place; a pass that fails leaves USERS as it was.
+  if (const int e = out->seek(0)) throw pc::FileFault{e, s.UsersSortFile(), "write"};
+  UsersOut users{std::move(out), s.UsersSortFile(), ""};
   pc::ReplacingWriter index(m.dos, s.UsersIndexFile());
   const int64_t n = source->count();
   const int64_t bytes = source->bytes();
@@ -157,10 +158,12 @@ void RunPackPass(pc::Machine& m, MembmgrState& s, const std::string& bak) {
 
   // The purges are logged only once the new USERS and USERS.IND are in place.
   users.Flush();
+  if (const int e = users.file->truncateHere()) throw pc::FileFault{e, s.UsersSortFile(), "write"};
   PutInPlaceOfUsers(m, s, s.UsersSortFile(), std::move(users.file));
   index.commit();
   s.IndexDue = false;
   source.reset();
+  RemoveOrStop(m, s, s.NewUsersIndexFile());
   if (!purgeLog.empty()) {
     pc::TextWriter log(m.dos, "USERS.GON", pc::TextWriter::Mode::Append);
     for (const std::string& line : purgeLog) log.writeLine(line);

@@ -21,34 +21,42 @@ constexpr int kSortStopRow = 18;
 
 }  // namespace
 
-ScratchName::~ScratchName() { m_.dos.remove(name_); }
+UsersScratch::UsersScratch(pc::Machine& m, MembmgrState& s) : m_(m), s_(s) {
+  s.StopRow = kSortStopRow;
+  UsersHold::Take(m, s);
+}
 
-void SortAndReplaceUsers(pc::Machine& m, MembmgrState& s, bool showIndex) {
+UsersScratch::~UsersScratch() {
+  if (s_.Hold) m_.dos.remove(s_.UsersSortFile());
+}
+
+std::unique_ptr<pc::DosFile> SortUsersAside(pc::Machine& m, MembmgrState& s) {
   s.StopRow = kSortStopRow;
   UsersHold::Take(m, s);
   RemoveOrStop(m, s, s.UsersSortFile());
-  {
-    ScratchName scratch(m, s.UsersSortFile());
-    std::string reason;
-    RunColat(m, ColatUsersSortCommand(s.RW_path), &reason);
-    int error = 0;
-    std::unique_ptr<pc::DosFile> sorted =
-        m.dos.open(s.UsersSortFile(), pc::Access::ReadWrite, pc::Share::DenyWrite, error);
-    if (!sorted) SortToolMissing(m, s, reason);
-    // A sort that lost or invented records never takes USERS's place.
-    if (sorted->size() != s.Hold->bytes()) {
-      const std::string lengths = s.UsersSortFile() + " holds " +
-                                  std::to_string(sorted->size()) + " bytes and " +
-                                  s.UsersFile() + " " + std::to_string(s.Hold->bytes()) + ".";
-      sorted.reset();
-      SortToolMissing(m, s, lengths);
-    }
-    PutInPlaceOfUsers(m, s, s.UsersSortFile(), std::move(sorted));
+  std::string reason;
+  RunColat(m, ColatUsersSortCommand(s.RW_path), &reason);
+  int error = 0;
+  std::unique_ptr<pc::DosFile> sorted =
+      m.dos.open(s.UsersSortFile(), pc::Access::ReadWrite, pc::Share::DenyWrite, error);
+  if (!sorted) SortToolMissing(m, s, reason);
+  // A sort that lost or invented records never takes USERS's place.
+  if (sorted->size() != s.Hold->bytes()) {
+    const std::string lengths = s.UsersSortFile() + " holds " + std::to_string(sorted->size()) +
+                                " bytes and " + s.UsersFile() + " " +
+                                std::to_string(s.Hold->bytes()) + ".";
+    sorted.reset();
+    SortToolMissing(m, s, lengths);
   }
-  if (showIndex)
-    BuildUserIndex(m, s);
-  else
-    WriteUserIndex(m, s);
+  return sorted;
+}
+
+void SortAndReplaceUsers(pc::Machine& m, MembmgrState& s) {
+  {
+    UsersScratch scratch(m, s);
+    PutInPlaceOfUsers(m, s, s.UsersSortFile(), SortUsersAside(m, s));
+  }
+  BuildUserIndex(m, s);
   RemoveOrStop(m, s, s.NewUsersIndexFile());
 }
 
@@ -95,7 +103,7 @@ void MembmgrSort(pc::Machine& m, MembmgrState& s, SortVariant variant) {
     m.con.color(s.fg, s.bg);
     m.con.print("Sorting USERS ...");
   }
-  SortAndReplaceUsers(m, s, true);
+  SortAndReplaceUsers(m, s);
 }
 
 void LeaveEditor(pc::Machine& m, MembmgrState& s) {

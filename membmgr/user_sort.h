@@ -1,9 +1,11 @@
 #pragma once
 // The sort of USERS by name through COLAT, shared by the editor's two sorts
 // and the pack (the entry points themselves are in membmgr_state.h).
+#include <memory>
 #include <string>
 
 #include "membmgr/membmgr_state.h"
+#include "platform/dos.h"
 
 namespace pc {
 class Machine;
@@ -11,31 +13,39 @@ class Machine;
 
 namespace korven {
 
-// Sorts USERS into USERS.SRT and puts that in its place, holding USERS
-// (membmgr/users_hold.h) from here on: a USERS.SRT left by an earlier run is
-// deleted first, so that only this run's output counts, and the output is
-// taken only when it is exactly as long as USERS. Then USERS.IND is rebuilt
-// (with its window when showIndex is set, else unseen) and NEWUSERS.IND,
-// whose users the index now names, is deleted. A sort that gives nothing
-// whole ends the program in SortToolMissing with the files as they were.
-void SortAndReplaceUsers(pc::Machine& m, MembmgrState& s, bool showIndex);
+// Sorts USERS into USERS.SRT, holding USERS (membmgr/users_hold.h) from
+// here on: a USERS.SRT left by an earlier run is deleted first, so that
+// only this run's output counts, and the output is taken only when it is
+// exactly as long as USERS. Returns USERS.SRT, held as USERS is; the caller
+// removes it on the way out (UsersScratch) unless it takes USERS's place. A
+// sort that gives nothing whole ends the program in SortToolMissing with the
+// files as they were.
+std::unique_ptr<pc::DosFile> SortUsersAside(pc::Machine& m, MembmgrState& s);
+
+// The editor's sorts: USERS sorted aside and put in its place in one
+// rename, then USERS.IND rebuilt in its window and NEWUSERS.IND, whose
+// users the index now names, deleted.
+void SortAndReplaceUsers(pc::Machine& m, MembmgrState& s);
 
 // USERS.IND written anew from USERS, entry i naming record i; it replaces
 // the old index in one rename.
 void WriteUserIndex(pc::Machine& m, MembmgrState& s);
 
-// Deletes the named scratch file when it goes out of scope, whatever way
-// the run leaves, unless it has taken another file's name by then.
-class ScratchName {
+// USERS.SRT deleted when this goes out of scope, whatever way the run
+// leaves, unless it has taken USERS's name by then. The name is the run's
+// own only while it holds USERS: made before the hold is taken (or after it
+// is released), it would delete another run's live sort, so it takes the
+// hold first and deletes nothing once the run holds USERS no more.
+class UsersScratch {
  public:
-  ScratchName(pc::Machine& m, std::string name) : m_(m), name_(std::move(name)) {}
-  ~ScratchName();
-  ScratchName(const ScratchName&) = delete;
-  ScratchName& operator=(const ScratchName&) = delete;
+  UsersScratch(pc::Machine& m, MembmgrState& s);
+  ~UsersScratch();
+  UsersScratch(const UsersScratch&) = delete;
+  UsersScratch& operator=(const UsersScratch&) = delete;
 
  private:
   pc::Machine& m_;
-  std::string name_;
+  const MembmgrState& s_;
 };
 
 // The box at row 12 that "Creating USERS.IND ..." and "Sorting USERS ..."

@@ -9,21 +9,20 @@
 namespace membmgr_test {
 namespace {
 
-// In name order already, so that the pack's sort gives the same bytes and a
-// pack stopped after it leaves USERS as it was; two are purged.
-const std::vector<User> kSortedUsers = {
-    {"AMY", Date(26, 11, 25), 10, 1, {}, 1},    // 31 days: purged
-    {"BOB", Date(26, 12, 20), 10, 1, {}, 2},
-    {"CAT", Date(26, 12, 25), 10, 255, {}, 3},  // deleted: purged
+// Out of name order, two of them purged by a pack.
+const std::vector<User> kUsers = {
     {"DAN", Date(26, 12, 20), 255, 1, {}, 4},
+    {"AMY", Date(26, 11, 25), 10, 1, {}, 1},    // 31 days: purged
+    {"CAT", Date(26, 12, 25), 10, 255, {}, 3},  // deleted: purged
+    {"BOB", Date(26, 12, 20), 10, 1, {}, 2},
 };
 
 TEST(MembmgrFaults, ThePackLosesNothingWhateverFileOperationFails) {
   testkit::FaultLoop loop;
   loop.setUp = [](const testkit::Board& b) {
     SetUpMembmgrBoard(b);
-    b.write("DATA/USERS", Records(kSortedUsers));
-    b.write("DATA/USERS.IND", IndexOf({"AMY", "BOB", "CAT", "DAN"}));
+    b.write("DATA/USERS", Records(kUsers));
+    b.write("DATA/USERS.IND", IndexOf({"DAN", "AMY", "CAT", "BOB"}));
     b.write("DATA/NEWUSERS.IND", IndexOf({"DAN"}));
     b.write("DATA/USERGRAF.DAT", "11-26-2026, 4 \r\n");
     b.write("BAK/USERS.BAK", "the last backup");
@@ -40,7 +39,7 @@ TEST(MembmgrFaults, TheEditorsSortLosesNothingWhateverFileOperationFails) {
   testkit::FaultLoop loop;
   loop.setUp = [](const testkit::Board& b) {
     SetUpMembmgrBoard(b);
-    b.write("DATA/USERS", Records({kSortedUsers[3], kSortedUsers[1], kSortedUsers[0]}));
+    b.write("DATA/USERS", Records(kUsers));
     b.write("DATA/NEWUSERS.IND", IndexOf({"AMY"}));
   };
   loop.program = run_membmgr;

@@ -127,6 +127,7 @@ class MembmgrRace : public ::testing::Test {
       }
       EXPECT_FALSE(which.empty()) << "the board is no outcome of the runs as they ended: "
                                   << results[0].status << " " << results[1].status;
+      if (which.empty()) ADD_FAILURE() << results[0].out << results[1].out;
       seen.insert(which);
       ExpectNoLeftovers(board);
     }

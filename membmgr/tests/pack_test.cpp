@@ -186,10 +186,11 @@ TEST_F(Pack, NoRoomOnTheBackupDriveStopsAfterTheSort) {
   ASSERT_EQ(Run("", {"P"}), 0);
   EXPECT_EQ(Row(18), "You don't have enough disk space to create E:\\USERS.BAK!");
   EXPECT_EQ(M().speaker.beeps(), 1);
-  // The sort has replaced USERS: its index is rebuilt, whatever stops later.
-  EXPECT_EQ(Data("USERS"), Sorted("ABCDEFGZ"));
-  EXPECT_EQ(Data("USERS.IND"), IndexOf({"AMY", "BOB", "CAT", "DAN", "EVE", "FAY", "GUS", "ZED"}));
-  EXPECT_FALSE(DataHas("NEWUSERS.IND"));
+  // The sorted copy was made beside USERS: nothing has changed.
+  EXPECT_EQ(Data("USERS"), Records(kUsers));
+  EXPECT_EQ(Data("USERS.IND"), "stale");
+  EXPECT_EQ(Data("NEWUSERS.IND"), IndexOf({"LATE"}));
+  EXPECT_FALSE(DataHas("USERS.SRT"));
   EXPECT_EQ(testkit::cells(M(), 13, 32, 17), "Backing USERS ...");
 }
 
@@ -234,8 +235,9 @@ TEST_F(Pack, ATornLastRecordIsPackedWithItsOwnLength) {
   }
 }
 
-TEST_F(Pack, AFailedBackupLeavesUsersSortedAndWholeAndTheOldBackupAsItWas) {
+TEST_F(Pack, AFailedBackupChangesNothingAndLeavesTheOldBackupAsItWas) {
   board.write("DATA/USERS", Records(kUsers));
+  board.write("DATA/USERS.IND", "stale");
   // The old backup cannot be replaced (read-only); a missing directory has none.
   board.write("BAK/USERS.BAK", "the old backup");
   std::filesystem::permissions(board.path("BAK/USERS.BAK"), std::filesystem::perms::owner_read);
@@ -245,9 +247,10 @@ TEST_F(Pack, AFailedBackupLeavesUsersSortedAndWholeAndTheOldBackupAsItWas) {
     WriteConfig();
     EXPECT_EQ(Run("", {"P"}), 1);
     EXPECT_EQ(testkit::cells(M(), 13, 32, 24), "Backing USERS ...Failed!");
-    EXPECT_EQ(Row(18), "Cannot copy C:\\DATA\\USERS to " + backups + "USERS.BAK.  MEMBMGR terminated.");
-    EXPECT_EQ(Data("USERS"), Sorted("ABCDEFGZ"));
-    EXPECT_EQ(Data("USERS.IND"), IndexOf({"AMY", "BOB", "CAT", "DAN", "EVE", "FAY", "GUS", "ZED"}));
+    EXPECT_EQ(Row(18), "Cannot copy C:\\DATA\\USERS.SRT to " + backups + "USERS.BAK.  MEMBMGR terminated.");
+    EXPECT_EQ(Data("USERS"), Records(kUsers));
+    EXPECT_EQ(Data("USERS.IND"), "stale");
+    EXPECT_FALSE(DataHas("USERS.SRT"));
     EXPECT_FALSE(board.exists("USERS.GON"));
     EXPECT_FALSE(DataHas("USERGRAF.DAT"));
   }
@@ -255,8 +258,8 @@ TEST_F(Pack, AFailedBackupLeavesUsersSortedAndWholeAndTheOldBackupAsItWas) {
 }
 
 // The file operations fail one after another, the 1st, the 2nd, ...: each
-// run stops with status 1 and every file as it was (the users come sorted)
-// or as a whole pack leaves it; no purge is logged unless it happened; a
+// run stops with status 1 and every file as it was or as a whole pack
+// leaves it; no purge is logged unless it happened; a
 // stop in the pass is printed below its windows.
 TEST_F(Pack, AFailedWriteLosesNothingAndLogsNoPurgeThatDidNotHappen) {
   const std::string users = Sorted("ABCDEFGZ");

@@ -87,6 +87,10 @@ TEST_F(UsersHold, AProgramThatHasUsersOpenRefusesTheSortAndThePack) {
   const std::string refused = "C:\\DATA\\USERS is in use by another program.  MEMBMGR terminated.";
   for (const auto& [access, share] : holders) {
     SCOPED_TRACE(int(share));
+    // Beside a USERS held as a sort holds it, the output of another run's
+    // sort; beside one a plain writer has open, a killed run's leftover.
+    const bool sorting = share == pc::Share::DenyWrite;
+    board.write("DATA/USERS.SRT", "another run's sort");
     const auto held = OtherOpens(access, share);
     ASSERT_TRUE(held);
     EXPECT_EQ(Run("", {"P"}), 1);
@@ -101,7 +105,7 @@ TEST_F(UsersHold, AProgramThatHasUsersOpenRefusesTheSortAndThePack) {
     EXPECT_EQ(Data("USERS"), Records(kUsers));
     EXPECT_EQ(Data("USERS.IND"), "old index");
     EXPECT_EQ(Data("NEWUSERS.IND"), IndexOf({"LATE"}));
-    EXPECT_FALSE(DataHas("USERS.SRT"));
+    EXPECT_EQ(DataHas("USERS.SRT"), sorting);
     EXPECT_FALSE(board.exists("BAK/USERS.BAK"));
     EXPECT_FALSE(DataHas("USERGRAF.DAT"));
   }
