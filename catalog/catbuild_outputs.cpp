@@ -11,7 +11,8 @@ namespace {
 // The sorted index under its scratch name takes the output's name, in one
 // rename over the old file.
 void Replace(pc::Machine& m, std::string_view from, std::string_view to) {
-  if (const int error = m.dos.replace(from, to)) throw pc::FileFault{error, std::string(to), "replace"};
+  if (const int error = m.dos.replace(from, to))
+    throw pc::FileFault{error, std::string(to), "replace"};
 }
 
 }  // namespace

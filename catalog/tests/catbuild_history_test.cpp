@@ -64,9 +64,11 @@ TEST(CatbuildHistory, AnUnsortedOldHistoryAndALineCutInsideItsDate) {
   // AAA's line ends inside its date: its key is "  0105", older than every
   // dated entry, so it comes last in the date index (with "050105" it would
   // have passed for a date of 2005, ahead of ZZTOP's 2003).
-  b.Text({"H1", "H2", "AAA      ZIP       1  1-05", Entry(kApple), kZip + "       1 01-01-03 UT"});
+  b.Text({"H1", "H2", "AAA      ZIP       1  1-05", Entry(kApple),
+          kZip + "       1 01-01-03 UT"});
   // The old history out of name order, as a repair by hand may leave it.
-  b.board.write("FILEHIST.RND", HistBytes(kZip, 4, kDateZ) + HistBytes("AAA      ZIP", 2, kDateA) +
+  b.board.write("FILEHIST.RND", HistBytes(kZip, 4, kDateZ) +
+                                    HistBytes("AAA      ZIP", 2, kDateA) +
                                     HistBytes(kApple, 7, kDateA));
   ASSERT_EQ(b.Run(), 0) << b.session->err;
   EXPECT_EQ(b.board.read("FILEHIST.RND"), HistBytes("AAA      ZIP", 2, kDateA) +

@@ -92,12 +92,14 @@ TEST(CatbuildStops, StopsInTheTextLeaveTheOldSetAndNoScratch) {
     std::string text, message;
   };
   for (const Case& c :
-       {Case{"", "The catalogue text C:\\DIRLIST has fewer than two lines.  CATBUILD terminated."},
+       {Case{"",
+             "The catalogue text C:\\DIRLIST has fewer than two lines.  CATBUILD terminated."},
         Case{"Header only\r\n",
              "The catalogue text C:\\DIRLIST has fewer than two lines.  CATBUILD terminated."},
         Case{Lines({"H1", "H2", " only a continuation", ""}),
              "The catalogue text C:\\DIRLIST holds no entry line.  CATBUILD terminated."},
-        Case{NumberedText(32768), "DIR.RND cannot hold more than 32,767 lines.  CATBUILD terminated."}}) {
+        Case{NumberedText(32768),
+             "DIR.RND cannot hold more than 32,767 lines.  CATBUILD terminated."}}) {
     CatbuildBoard b;
     OldOutputs(b);
     b.board.write("DIRLIST", c.text);
