@@ -27,6 +27,9 @@ board=$here/examples/board
 #   log:FILE:MAIN        appended to: a part of the new lines may be there,
 #                        but only once MAIN is wholly new (a log never records
 #                        what did not happen); MAIN - for none;
+#   steps:FILE:LENGTH    as inplace, but a record the run changes in several
+#                        steps (FILEVETO, once per rejected upload of a user)
+#                        may stand at any step; every other record is old;
 #   perm:FILE:LENGTH:OF  the records of OF as they were, in another order (a
 #                        sorted copy of the user file: whole, nothing lost);
 #   index:FILE:USERS     a name index whose every entry names the user file's
@@ -55,7 +58,8 @@ tries=(
   'evntclok|12-31-26 23:30||'
   'talyfeed||1\r|inplace:FILEHIST.RND:17'
   'tallyfix||MEGADEMO.ZIP\rN7\r\r\r|inplace:FILEHIST.RND:17'
-  'fileveto||n\r|inplace:USERS:512'
+  'xferrnk|||'
+  'fileveto||n\r|steps:USERS:512'
 )
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/kill-loop.XXXXXX")
@@ -81,10 +85,11 @@ check() {
   perl -e '
     use strict; use warnings;
     my ($old, $new, $now, @rules) = @ARGV;
-    my (%inplace, %log, %perm, %index);
+    my (%inplace, %log, %perm, %index, %steps);
     for (@rules) {
       my ($kind, $file, $arg, $of) = split /:/;
-      $inplace{$file} = $arg if $kind eq "inplace";
+      $inplace{$file} = $arg if $kind eq "inplace" || $kind eq "steps";
+      $steps{$file} = 1 if $kind eq "steps";
       $log{$file} = $arg if $kind eq "log";
       $perm{$file} = [$arg, $of] if $kind eq "perm";
       $index{$file} = $arg if $kind eq "index";
@@ -104,7 +109,8 @@ check() {
         my $len = $inplace{$file}; my $ok = length($c) == length($o) || length($c) == length($n);
         for (my $at = 0; $ok && $at < length $c; $at += $len) {
           my $r = substr($c, $at, $len);
-          $ok = ($at < length $o && $r eq substr($o, $at, $len)) || ($at < length $n && $r eq substr($n, $at, $len));
+          $ok = ($at < length $o && $r eq substr($o, $at, $len)) || ($at < length $n && $r eq substr($n, $at, $len)) ||
+                ($steps{$file} && substr($o, $at, $len) ne substr($n, $at, $len));
         }
         next if $ok;
       }
