@@ -14,7 +14,8 @@ namespace korven {
 
 // Returns when FileThere finds file; otherwise stops with
 // "File <file> couldn't be found!  <program> terminated." and exit code 0.
-// file is shown exactly as passed, directory prefix included.
+// file is shown exactly as passed, directory prefix included. A file that is
+// there but cannot be opened stops as a failed open, with exit code 1.
 void RequireFile(pc::Machine& m, const std::string& file, const std::string& program);
 
 // Beep, message at row 12, column 1 with a line end, and the program ends.

@@ -101,6 +101,31 @@ TEST(RequireFile, StandardStopAtRowTwelve) {
   EXPECT_TRUE(found.m().speaker.log().empty());
 }
 
+// A USERS that another program holds unshared, or a directory by that name,
+// is there: taking it for a missing one would let a program go on as if the
+// board had none.
+TEST(RequireFile, AFileThatIsThereButCannotBeOpenedIsAFailedOpen) {
+  testkit::Board board;
+  board.mkdir("DATA");
+  board.write("DATA/USERS", "users");
+  testkit::Session holder(board);
+  int error = 0;
+  auto held = holder.m().dos.open("C:\\DATA\\USERS", pc::Access::ReadWrite, pc::Share::Exclusive, error);
+  ASSERT_TRUE(held);
+  testkit::Session s(board);
+  EXPECT_EQ(s.run(RequireUsers), 1);
+  EXPECT_EQ(testkit::rowText(s.m(), 12),
+            "Cannot open C:\\DATA\\USERS: access was denied.  FLAGSWEP terminated.");
+  held.reset();
+
+  board.remove("DATA/USERS");
+  board.mkdir("DATA/USERS");
+  testkit::Session dir(board);
+  EXPECT_EQ(dir.run(RequireUsers), 1);
+  EXPECT_EQ(testkit::rowText(dir.m(), 12),
+            "Cannot open C:\\DATA\\USERS: access was denied.  FLAGSWEP terminated.");
+}
+
 TEST(Startup, MissingConfigurationStops) {
   testkit::Board board;
   testkit::Session s(board);

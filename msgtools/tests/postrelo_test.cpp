@@ -142,8 +142,8 @@ TEST_F(Postrelo, ABaseHeldByAnotherProgramIsAnOrderlyStop) {
   board.write("DATA/MESSAGES.IND", base);
   testkit::Session other(board);
   pc::RecordFile held(other.m().dos, "C:\\DATA\\MESSAGES.IND", 165, pc::Share::Exclusive);
-  EXPECT_EQ(Run("5{Enter}6{Enter}"), 0);
-  EXPECT_NE(Row(12).find("POSTRELO terminated."), std::string::npos) << Row(12);
+  EXPECT_EQ(Run("5{Enter}6{Enter}"), 1);
+  EXPECT_NE(Row(12).find("access was denied.  POSTRELO terminated."), std::string::npos) << Row(12);
   EXPECT_EQ(board.read("DATA/MESSAGES.IND"), base);
 }
 
