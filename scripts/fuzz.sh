@@ -38,9 +38,10 @@ export root build work seconds
 failed=0
 printf '%s\n' "${targets[@]}" | xargs -P "$jobs" -I{} bash -c 'run_one {}' || failed=1
 if [ $failed -ne 0 ]; then
-  for log in "$work"/logs/*.log; do
+  for t in "${targets[@]}"; do
+    log="$work/logs/$t.log"
     if grep -qE '^(==[0-9]+==ERROR|SUMMARY|.*deadly signal|.*-timeout|.*out-of-memory)' "$log"; then
-      echo "---- $(basename "$log" .log)"
+      echo "---- $t"
       grep -E 'ERROR|SUMMARY|#[0-9]+ 0x|artifact|Test unit written' "$log" | head -40
     fi
   done
