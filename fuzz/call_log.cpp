@@ -12,7 +12,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   board.config(fuzz::ConfigWith({{72, "XFER.LOG"}}));
   board.write("CALLERS", log);
   board.write("FILEHIST.RND", fuzz::History());
+  const fuzz::Kept kept({"CALLERS"}, {"FILEHIST.RND"});
   fuzz::RunProgram(run_talyfeed, {}, "1{Enter}{Enter}");
+  kept.Check();
   korven::CallLogDownloads downloads;
   for (const std::string& line : fuzz::TextLines(log)) {
     downloads.Take(line);

@@ -8,9 +8,12 @@
 namespace {
 
 int PassText(pc::Machine& m, const std::vector<std::string>&) {
-  korven::catbuild::Settings s;
+  using namespace korven::catbuild;
+  Settings s;
   s.CfgCatalogText = "CATALOG.TXT";
-  korven::catbuild::PassCatalogText(m, s);
+  pc::TextReader text = HoldCatalogText(m, s);
+  NewOutputs out;
+  PassCatalogText(m, s, text, out);
   return 0;
 }
 
@@ -19,7 +22,9 @@ int PassText(pc::Machine& m, const std::vector<std::string>&) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text = fuzz::Bytes(data, size);
   fuzz::FreshBoard().write("CATALOG.TXT", text);
+  const fuzz::Kept kept({"CATALOG.TXT"});
   fuzz::RunProgram(PassText);
+  kept.Check();
   for (const std::string& line : fuzz::TextLines(text)) {
     if (korven::ClassifyCatalogLineStrict(line) != korven::CatalogLineKind::Entry) continue;
     korven::DirSortRecord::FromEntryLine(line, 1);

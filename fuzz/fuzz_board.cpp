@@ -1,5 +1,7 @@
 #include "fuzz/fuzz_board.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <sstream>
@@ -34,6 +36,21 @@ int RunProgram(pc::ProgramFn fn, const std::vector<std::string>& args, std::stri
   std::ostringstream out;  // a stream program's output, kept off the fuzzer's own
   session.machine->out = &out;
   return session.run(fn, args);
+}
+
+Kept::Kept(std::vector<std::string> sameBytes, std::vector<std::string> sameLength) {
+  for (std::string& name : sameBytes) files_.push_back({name, TheBoard().read(name), true});
+  for (std::string& name : sameLength) files_.push_back({name, TheBoard().read(name), false});
+}
+
+void Kept::Check() const {
+  for (const File& f : files_) {
+    const std::string now = TheBoard().read(f.name);
+    if (f.wholeFile ? now == f.bytes : now.size() == f.bytes.size()) continue;
+    std::fprintf(stderr, "%s: %zu bytes became %zu%s\n", f.name.c_str(), f.bytes.size(),
+                 now.size(), f.wholeFile ? ", or its bytes changed" : "");
+    std::abort();
+  }
 }
 
 std::vector<std::string> TextLines(std::string_view bytes) {

@@ -23,6 +23,24 @@ const testkit::Board& FreshBoard();
 int RunProgram(pc::ProgramFn fn, const std::vector<std::string>& args = {},
                std::string_view keys = "");
 
+// What the host's files must look like after a run, whatever their bytes:
+// a program that only reads leaves a file as it was, and no program changes
+// the length of a record file that it rewrites in place. A breach aborts
+// with the file's name, so the fuzzer reports it as a fault.
+class Kept {
+ public:
+  // The board's files as they are now.
+  explicit Kept(std::vector<std::string> sameBytes, std::vector<std::string> sameLength = {});
+  void Check() const;
+
+ private:
+  struct File {
+    std::string name, bytes;
+    bool wholeFile;
+  };
+  std::vector<File> files_;
+};
+
 // The lines of a text file holding bytes, as the programs' text reader
 // gives them.
 std::vector<std::string> TextLines(std::string_view bytes);

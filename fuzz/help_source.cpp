@@ -15,6 +15,8 @@ int Compile(pc::Machine& m, const std::vector<std::string>&) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::FreshBoard().write("HELP.TXT", fuzz::Bytes(data, size));
+  const fuzz::Kept kept({"HELP.TXT"});
   fuzz::RunProgram(Compile);
+  kept.Check();
   return 0;
 }

@@ -25,6 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         again.Bytes() != control.Bytes())
       std::abort();
   }
+  const fuzz::Kept kept({}, {"B/MESSAGES.TXT", "B/USERS"});
   fuzz::RunProgram(run_pkttidy, {"SUCCESS"});
+  kept.Check();
   return 0;
 }

@@ -11,6 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   board.config(fuzz::ConfigWith({}));
   if (parts.size() > 1) board.write("KORVEN.CFG", parts[0]);
   board.write("TAVTEXT", parts.back());
+  const fuzz::Kept kept({"TAVTEXT", "KORVEN.CFG"});
   fuzz::RunProgram(run_phrasbnk);
+  kept.Check();
   return 0;
 }

@@ -48,7 +48,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     case 0:
       board.config(fuzz::ConfigWith({}));
       board.write("USERS", gParts[0]);
-      fuzz::RunProgram(run_rostdump, {"REPORT.TXT"});
+      {
+        const fuzz::Kept kept({"USERS"});
+        fuzz::RunProgram(run_rostdump, {"REPORT.TXT"});
+        kept.Check();
+      }
       break;
     case 1:
       board.config(fuzz::ConfigWith({{28, "DATA\\"}}));
@@ -58,7 +62,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       board.write("DATA/NEWUSERS.IND", Part(1, fuzz::NewUsersIndex()));
       board.write("REJECT", "(U),ALICE,12-24-2026,19:05,GAME.ZIP,Z,60000,1000\r\n"
                             "(U),BOB,12-24-2026,19:05,TINY.ZIP,Z,20000,10\r\n");
-      fuzz::RunProgram(run_fileveto, {}, "{Enter}{Enter}{Enter}");
+      {
+        const fuzz::Kept kept({"DATA/USERS.IND", "DATA/NEWUSERS.IND"}, {"DATA/USERS"});
+        fuzz::RunProgram(run_fileveto, {}, "{Enter}N{Enter}");
+        kept.Check();
+      }
       board.write("USERS.IND", gParts[0]);
       fuzz::RunProgram(SearchIndexes);
       break;
@@ -66,7 +74,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       board.config(fuzz::ConfigWith({}));
       board.write("MESSAGES.IND", gParts[0]);
       board.write("MSGINDEX.IND", Part(1, none));
-      fuzz::RunProgram(run_replylnk);
+      {
+        const fuzz::Kept kept({"MSGINDEX.IND"}, {"MESSAGES.IND"});
+        fuzz::RunProgram(run_replylnk);
+        kept.Check();
+      }
       break;
     case 3:
       board.config(fuzz::ConfigWith({{28, "C:\\BBS\\"}, {39, "100"}}));
@@ -75,17 +87,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       board.write("BBS/MESSAGES.TXT", Part(1, std::string(256, '\0')));
       board.write("BBS/USERS", Part(2, fuzz::ThreeUsers()));
       board.write("BBS/MSGINDEX.IND", Part(3, none));
-      fuzz::RunProgram(run_postshft, {}, "100{Enter}{Enter}");
-      fuzz::RunProgram(run_callers, {}, "{Enter}{Enter}");
+      {
+        const fuzz::Kept kept({}, {"BBS/MESSAGES.IND", "BBS/MESSAGES.TXT", "BBS/USERS"});
+        fuzz::RunProgram(run_postshft, {}, "100{Enter}{Enter}");
+        fuzz::RunProgram(run_callers, {}, "{Enter}{Enter}");
+        kept.Check();
+      }
       break;
     default:
       board.config(fuzz::ConfigWith({{72, "XFER.LOG"}}));
       board.write("FILEHIST.RND", gParts[0]);
       board.write("CALLERS", "JOHN DOE         1-05-92 @ 10:15  Node 2\r\n"
                              "  \xDE  GAME.ZIP 120k\r\n  \xDE  README 1k\r\n");
-      fuzz::RunProgram(run_talyfeed, {}, "1{Enter}{Enter}");
-      fuzz::RunProgram(run_tallyfix, {},
-                       "GAME.ZIP{Enter}N7{Enter}D1-05-93{Enter}{Enter}README{Enter}{Enter}{Enter}");
+      {
+        const fuzz::Kept kept({"CALLERS"}, {"FILEHIST.RND"});
+        fuzz::RunProgram(run_talyfeed, {}, "1{Enter}{Enter}");
+        fuzz::RunProgram(run_tallyfix, {},
+                         "GAME.ZIP{Enter}N7{Enter}D1-05-93{Enter}{Enter}README{Enter}{Enter}{Enter}");
+        kept.Check();
+      }
       break;
   }
   return 0;

@@ -14,6 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   board.write("DATA/USERS.IND", fuzz::UsersIndex());
   board.write("DATA/NEWUSERS.IND", fuzz::NewUsersIndex());
   board.write("REJECT", parts[0]);
-  fuzz::RunProgram(run_fileveto, {}, "{Enter}{Enter}{Enter}");
+  const fuzz::Kept kept({"DATA/USERS.IND", "DATA/NEWUSERS.IND"}, {"DATA/USERS"});
+  fuzz::RunProgram(run_fileveto, {}, "{Enter}N{Enter}");
+  kept.Check();
   return 0;
 }

@@ -8,6 +8,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const testkit::Board& board = fuzz::FreshBoard();
   board.config(fuzz::ConfigWith({}));
   board.write("SECTIONS.TXT", fuzz::Bytes(data, size));
+  const fuzz::Kept kept({"SECTIONS.TXT"});
   fuzz::RunProgram(run_areabild);
+  kept.Check();
   return 0;
 }

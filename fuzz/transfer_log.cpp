@@ -14,8 +14,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   board.config(fuzz::ConfigWith({{72, "XFER.LOG"}}));
   board.write("XFER.LOG", log);
   board.write("FILEHIST.RND", fuzz::History());
+  const fuzz::Kept kept({"XFER.LOG"}, {"FILEHIST.RND"});
   fuzz::RunProgram(run_xferrnk);
   fuzz::RunProgram(run_talyfeed, {}, "2{Enter}{Enter}");
+  kept.Check();
   for (const std::string& line : fuzz::TextLines(log)) {
     const korven::TransferLogRecord record(line);
     korven::ShortTransferDate(record.Date());
