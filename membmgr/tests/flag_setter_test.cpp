@@ -82,6 +82,16 @@ TEST_F(FlagSetter, ARecordThatKeepsItsFlagIsNotWrittenBack) {
   EXPECT_EQ(Data("USERS"), Record(kUsers[0]) + byNode + Record(want[2]));
 }
 
+// A USERS cut inside its last record: that record takes the flag as far as
+// the file reaches, and the file keeps its length.
+TEST_F(FlagSetter, ATornLastRecordKeepsTheFilesLength) {
+  const std::size_t torn = 2 * 512 + 276;  // counts 3 records; the flags at 131 are there
+  board.write("DATA/USERS", Records(kUsers).substr(0, torn));
+  ASSERT_EQ(Run("5,s{Enter}", {"F"}), 0);
+  EXPECT_EQ(Data("USERS"), WithFlag(5, true).substr(0, torn));
+  EXPECT_TRUE(OnScreen("   3 - GONE"));
+}
+
 TEST_F(FlagSetter, ThePromptShowsTheCursorFromTheMenuAsFromTheCommandLine) {
   board.write("DATA/USERS", Records(kUsers));
   for (const auto& [keys, args] : {std::pair<std::string, std::vector<std::string>>{"Fq,q{Enter}", {}},

@@ -111,6 +111,20 @@ TEST_F(UsersHold, AProgramThatHasUsersOpenRefusesTheSortAndThePack) {
   }
 }
 
+// MEMBMGR's own writers of USERS, the record editor and the flag setter,
+// are refused while another MEMBMGR holds it for its sort or pack.
+TEST_F(UsersHold, TheEditorAndTheFlagSetterAreRefusedWhileAPackHoldsUsers) {
+  board.write("DATA/USERS.IND", IndexOf({"ZED", "AMY"}));
+  const auto held = OtherOpens(pc::Access::ReadWrite, pc::Share::DenyWrite);
+  ASSERT_TRUE(held);
+  for (const auto& [mode, keys] : {std::pair<std::string, std::string>{"E", "{Esc}"}, {"F", "1,s{Enter}"}}) {
+    SCOPED_TRACE(mode);
+    EXPECT_EQ(Run(keys, {mode}), 1);
+    EXPECT_TRUE(OnScreen("Cannot open C:\\DATA\\USERS: access was denied.")) << Screen();
+    EXPECT_EQ(Data("USERS"), Records(kUsers));
+  }
+}
+
 // The record editor shares USERS with the nodes: another program may write
 // it while the operator edits.
 TEST_F(UsersHold, TheRecordEditorLetsOtherWritersIn) {
@@ -132,8 +146,10 @@ TEST_F(UsersHold, TheRecordEditorLetsOtherWritersIn) {
 // the next run removes them, whatever its mode. Those of a live run, held
 // open or kept while it holds USERS, stay.
 TEST_F(UsersHold, TheNextRunClearsWhatAKilledRunLeftAndNothingOfALiveOne) {
+  // Its pack's new files, and COLAT's beside the sort's output.
   const std::string leftovers[] = {"DATA/USERS.SRT", "DATA/USERS.korven-k1lledr1",
-                                   "DATA/USERS.IND.korven-k1lledr2", "BAK/USERS.BAK.korven-k1lledr3"};
+                                   "DATA/USERS.IND.korven-k1lledr2", "BAK/USERS.BAK.korven-k1lledr3",
+                                   "DATA/USERS.SRT.korven-k1lledr4"};
   for (const std::string& name : leftovers) board.write(name, "left by a killed run");
   ASSERT_EQ(Run("q,q{Enter}", {"F"}), 0);
   for (const std::string& name : leftovers) EXPECT_FALSE(board.exists(name)) << name;
