@@ -1,8 +1,9 @@
 #pragma once
 // CATBUILD, the catalogue builder: the catalogue text becomes DIR.RND, the
 // date, name and category indexes, the two range indexes and the download
-// history, in the program's current directory. The steps live in files of
-// their own; run_catbuild (catbuild.cpp) calls them in order.
+// history, in the program's current directory, each beside the file it
+// replaces until the whole set is built. The steps live in files of their
+// own; run_catbuild (catbuild.cpp) calls them in order.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -125,8 +126,8 @@ void RemoveLeftovers(pc::Machine& m, const Settings& s, bool differ);
 // 32's. A file that is not there is no error.
 void DeleteOldOutputs(pc::Machine& m, const Settings& s, bool differ);
 
-// The counter line on row 3, then the catalogue text into the new DIR.RND
-// and DIR.TMP. Returns the number of entry lines.
+// The catalogue text into the new DIR.RND and DIR.TMP, each entry counted
+// and named on row 3's counter line. Returns the number of entry lines.
 int PassCatalogText(pc::Machine& m, const Settings& s, pc::TextReader& text, NewOutputs& out);
 
 // The three sorts and the new SRTDIR.IND, reported from row 5 on.
