@@ -175,6 +175,32 @@ TEST_F(UserSort, ATornUsersSortsWithItsPartialRecordLastAndUnchanged) {
   }
 }
 
+// Each file operation of the editor's sort fails in turn: once USERS is the
+// sorted one, USERS.IND names its records, whatever failed after.
+TEST_F(UserSort, OnceUsersIsReplacedItsIndexIsWrittenWhateverFailsLater) {
+  bool completed = false;
+  for (int n = 1; n < 50 && !completed; ++n) {
+    SCOPED_TRACE(n);
+    board.write("DATA/USERS", Records(kUnsorted));
+    board.remove("DATA/USERS.IND");
+    board.write("DATA/NEWUSERS.IND", IndexOf({"LATE"}));
+    prepare = [n](pc::Machine& m) { m.dos.failAt(n); };
+    const int status = Run("{Esc}", {"E"});
+    completed = status == 0;
+    if (!completed) {
+      EXPECT_EQ(status, 1);
+    }
+    if (Data("USERS") == Sorted()) {
+      EXPECT_EQ(Data("USERS.IND"), kSortedIndex);
+    } else {
+      EXPECT_EQ(Data("USERS"), Records(kUnsorted));
+      EXPECT_FALSE(DataHas("USERS.IND"));
+    }
+    EXPECT_FALSE(DataHas("USERS.SRT"));
+  }
+  EXPECT_TRUE(completed);
+}
+
 class UserSortWithAnotherTool : public UserSort {
  protected:
   // COLAT replaced by a script of the suite's bin directory.
