@@ -4,13 +4,18 @@
 # speed drifts.
 #   paired_report NAME RUNS 'COMMAND A' 'COMMAND B'
 # The commands are strings run by bash -c (the benchmark's own commands, never
-# data). Needs GNU time at /usr/bin/time.
+# data). When PAIRED_SETUP is set, that command runs before each timed run,
+# untimed (to put back the files a run changes). The medians are also left in
+# PAIRED_A and PAIRED_B. Needs GNU time at /usr/bin/time.
 
 _paired_run() {  # command -> "seconds kilobytes"
-  local report
+  [[ -z ${PAIRED_SETUP:-} ]] || bash -c "$PAIRED_SETUP"
+  local report start end
   report=$(mktemp)
-  /usr/bin/time -o "$report" -f '%e %M' bash -c "exec $1" >/dev/null 2>&1 || true
-  tail -1 "$report"
+  start=$(date +%s%N)
+  /usr/bin/time -o "$report" -f '%M' bash -c "exec $1" >/dev/null 2>&1 || true
+  end=$(date +%s%N)
+  echo "$(( (end - start) / 1000 ))e-6 $(tail -1 "$report")"
   rm -f "$report"
 }
 
@@ -27,7 +32,8 @@ paired_report() {
   local sa sb
   sa=$(printf '%s' "$ta" | _median)
   sb=$(printf '%s' "$tb" | _median)
+  PAIRED_A=$sa PAIRED_B=$sb
   awk -v n="$name" -v a="$sa" -v b="$sb" -v ma="$ma" -v mb="$mb" 'BEGIN {
-    printf "%-40s ours %6.2f s %7.1f MB   yardstick %6.2f s %7.1f MB   time %.2f  memory %.2f\n",
+    printf "%-40s ours %7.3f s %7.1f MB   yardstick %7.3f s %7.1f MB   time %.2f  memory %.2f\n",
       n, a, ma / 1024, b, mb / 1024, (b > 0 ? a / b : 0), (mb > 0 ? ma / mb : 0) }'
 }

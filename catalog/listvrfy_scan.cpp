@@ -58,6 +58,7 @@ FoundNames::FoundNames(pc::Machine& m) {
   RemoveIfThere(m, std::string(kFoundBinName));
   file_ = std::make_unique<pc::RecordFile>(m.dos, kFoundBinName, FoundNameRecord::kLength,
                                            pc::Share::Exclusive);
+  file_->holdInMemory();  // our own scratch file: each check bisects it in memory
   {
     pc::TextReader in(m.dos, sorted);
     std::string line;

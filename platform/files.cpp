@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <stdexcept>
@@ -81,6 +82,12 @@ std::string RecordFile::get(int64_t n) {
   if (n < 1 || n > INT64_MAX / len_) throw FileFault{0, name_, "read record " + std::to_string(n) + " of"};
   std::string record(static_cast<std::size_t>(len_), '\0');
   std::size_t got = 0;
+  if (held_) {
+    const auto from = uint64_t(n - 1) * uint64_t(len_);
+    if (from < image_.size()) got = image_.copy(record.data(), record.size(), std::size_t(from));
+    std::fill(record.begin() + static_cast<std::ptrdiff_t>(got), record.end(), '\0');
+    return record;
+  }
   const int e = file_->readAt((n - 1) * len_, record.data(), record.size(), got);
   if (e) throw FileFault{e, name_, "read"};
   // Past the end the record reads as zero bytes.
@@ -96,10 +103,60 @@ void RecordFile::put(int64_t n, std::string_view record) {
   whole.resize(static_cast<std::size_t>(len_), '\0');
   const int64_t at = (n - 1) * len_, end = bytes();
   if (at < end && end < at + len_) whole.resize(static_cast<std::size_t>(end - at));
+  const auto from = static_cast<std::size_t>(at);
+  if (!batched_) {
+    std::size_t put = 0;
+    const int e = file_->writeAt(at, whole.data(), whole.size(), put);
+    // A write of fewer bytes than asked is how DOS reports a full disk.
+    if (e || put != whole.size()) throw FileFault{e ? e : doserr::DiskFull, name_, "write"};
+    if (!held_) return;
+  } else if (dirtyFrom_ == dirtyTo_) {
+    dirtyFrom_ = from;
+    dirtyTo_ = from + whole.size();
+  } else {
+    dirtyFrom_ = std::min(dirtyFrom_, from);
+    dirtyTo_ = std::max(dirtyTo_, from + whole.size());
+  }
+  if (from + whole.size() > image_.size()) image_.resize(from + whole.size(), '\0');
+  image_.replace(from, whole.size(), whole);
+}
+
+// The span between two changed records holds the file's own bytes (no one
+// else writes it), so the changes go out as one write of the whole span.
+void RecordFile::writeBack() {
+  if (dirtyFrom_ == dirtyTo_) return;
   std::size_t put = 0;
-  const int e = file_->writeAt(at, whole.data(), whole.size(), put);
-  // A write of fewer bytes than asked is how DOS reports a full disk.
-  if (e || put != whole.size()) throw FileFault{e ? e : doserr::DiskFull, name_, "write"};
+  const std::size_t size = dirtyTo_ - dirtyFrom_;
+  const int e = file_->writeAt(int64_t(dirtyFrom_), image_.data() + dirtyFrom_, size, put);
+  // Owed no longer even when refused: the program stops, and its destructor
+  // must not put in place what it has reported as not written.
+  dirtyFrom_ = dirtyTo_ = 0;
+  if (e || put != size) throw FileFault{e ? e : doserr::DiskFull, name_, "write"};
+}
+
+RecordFile::~RecordFile() {
+  try {
+    writeBack();
+  } catch (const FileFault&) {
+    // Only after a stop that skipped writeBack(), which is already reported.
+  }
+}
+
+void RecordFile::holdInMemory(Writes writes) {
+  batched_ = writes == Writes::Batched;
+  if (held_) return;
+  std::string image(static_cast<std::size_t>(file_->size()), '\0');
+  std::size_t done = 0;
+  while (done < image.size()) {
+    std::size_t got = 0;
+    const int e = file_->readAt(int64_t(done), image.data() + done, image.size() - done, got);
+    if (e) throw FileFault{e, name_, "read"};
+    if (got == 0) break;
+    done += got;
+  }
+  image.resize(done);
+  image_ = std::move(image);
+  held_ = true;
 }
 
 int64_t RecordFile::appendSlot() const { return (bytes() + len_ - 1) / len_ + 1; }

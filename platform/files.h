@@ -28,12 +28,15 @@ class RecordFile {
   // Opens name for reading and writing, creating it when missing.
   // Throws FileFault when the open is refused.
   RecordFile(Dos& dos, std::string_view name, int recordLength, Share share);
+  ~RecordFile();
+  RecordFile(const RecordFile&) = delete;
+  RecordFile& operator=(const RecordFile&) = delete;
   // Opens an existing file read-only. Throws FileFault when refused.
   static std::unique_ptr<RecordFile> openRead(Dos& dos, std::string_view name, int recordLength,
                                               Share share);
 
   int recordLength() const { return len_; }
-  int64_t bytes() const { return file_->size(); }
+  int64_t bytes() const { return held_ ? int64_t(image_.size()) : file_->size(); }
   int64_t count() const { return recordCount(bytes(), len_); }
   // The first whole record slot after the file's last byte, where a new
   // record goes (past a torn last record, never over it).
@@ -46,6 +49,20 @@ class RecordFile {
   // changes only when records are added.
   void put(int64_t n, std::string_view record);
   void flush();
+  // Reads the whole file in one read and from then on serves get() from
+  // that copy, so a search costs no reads. Only for a file no other program
+  // can write meanwhile: one held unshared, or the program's own scratch
+  // file; a file opened shared is read from the file each time. Throws
+  // FileFault when the read fails.
+  //   Through: put() writes each record to the file at once and keeps the
+  //            copy up to date.
+  //   Batched: put() changes the copy; writeBack() writes every change since
+  //            in one checked write. A program calls it at the end of its
+  //            pass; the destructor writes what is left unwritten after a
+  //            stop, but can report no failure.
+  enum class Writes { Through, Batched };
+  void holdInMemory(Writes writes = Writes::Through);
+  void writeBack();
   DosFile& file() { return *file_; }
 
  private:
@@ -54,6 +71,9 @@ class RecordFile {
   std::unique_ptr<DosFile> file_;
   std::string name_;
   int len_;
+  bool held_ = false, batched_ = false;
+  std::string image_;  // the whole file, while held
+  std::size_t dirtyFrom_ = 0, dirtyTo_ = 0;  // the bytes writeBack() owes the file
 };
 
 class TextReader {

@@ -18,6 +18,9 @@ void Run(pc::Machine& m, const Config& cfg) {
   const std::string logName(FileNamePart(cfg.Path(kTransferLog)));
   RequireFile(m, std::string(kFileHistName), program);
   pc::RecordFile history(m.dos, kFileHistName, FileHistRecord::kLength, kUnshared);
+  // Held unshared: the lookups bisect one read of it, the counts go back in
+  // one write at the end.
+  history.holdInMemory(pc::RecordFile::Writes::Batched);
 
   m.con.locate(kMenuRow, 1);
   m.con.showCursor(true);
@@ -34,6 +37,7 @@ void Run(pc::Machine& m, const Config& cfg) {
     TallyCallLog(t);
   else if (answer == "2")
     TallyTransferLog(t, logName);
+  history.writeBack();
 }
 }  // namespace
 

@@ -104,6 +104,85 @@ TEST_F(FilesTest, ATornLastRecordIsNeverMadeWholeAndNewRecordsGoPastIt) {
   }
 }
 
+// A file held in memory answers every read as the file itself would and
+// writes each record through at once, under the torn-last-record rule: the
+// same writes on a plain and a held copy leave the same bytes after each.
+TEST_F(FilesTest, AHeldFileReadsAsTheFileAndWritesEachRecordThrough) {
+  for (const int64_t length : {1792, 1600, 2048, 0}) {
+    SCOPED_TRACE(length);
+    std::string bytes;
+    for (int64_t i = 0; i < length; ++i) bytes += char(i * 7 + 1);
+    board.write("PLAIN", bytes);
+    board.write("HELD", bytes);
+    board.write("BATCHED", bytes);
+    pc::RecordFile plain(dos, "PLAIN", 512, Share::Exclusive);
+    pc::RecordFile held(dos, "HELD", 512, Share::Exclusive);
+    pc::RecordFile batched(dos, "BATCHED", 512, Share::Exclusive);
+    held.holdInMemory();
+    batched.holdInMemory(pc::RecordFile::Writes::Batched);
+    const auto same = [&](const char* after) {
+      SCOPED_TRACE(after);
+      EXPECT_EQ(board.read("HELD"), board.read("PLAIN"));
+      for (pc::RecordFile* f : {&held, &batched}) {
+        ASSERT_EQ(f->bytes(), plain.bytes());
+        EXPECT_EQ(f->count(), plain.count());
+        EXPECT_EQ(f->appendSlot(), plain.appendSlot());
+        for (int64_t n = 1; n <= plain.count() + 2; ++n) ASSERT_EQ(f->get(n), plain.get(n)) << n;
+      }
+    };
+    same("holding");
+    const int64_t writes[][2] = {{plain.count(), 'T'}, {1, 'A'}, {plain.appendSlot(), 'N'}, {9, 'G'}};
+    for (const auto& [n, fill] : writes) {
+      if (n < 1) continue;
+      for (pc::RecordFile* f : {&plain, &held, &batched}) f->put(n, std::string(300, char(fill)));
+      same(std::string(1, char(fill)).c_str());
+    }
+    EXPECT_EQ(board.read("BATCHED"), bytes) << "nothing written before writeBack";
+    batched.writeBack();
+    EXPECT_EQ(board.read("BATCHED"), board.read("PLAIN"));
+  }
+}
+
+TEST_F(FilesTest, BatchedChangesGoOutOnceAndARefusedWriteBackIsNotRetried) {
+  board.write("FILEHIST.RND", "AAAABBBBCCCC");
+  {
+    pc::RecordFile f(dos, "FILEHIST.RND", 4, Share::Exclusive);
+    f.holdInMemory(pc::RecordFile::Writes::Batched);
+    f.put(1, "XXXX");
+    f.put(3, "ZZZZ");
+    const int before = dos.faultableOps();
+    f.writeBack();
+    EXPECT_EQ(dos.faultableOps() - before, 1) << "one write for both records";
+    EXPECT_EQ(board.read("FILEHIST.RND"), "XXXXBBBBZZZZ");
+    f.put(2, "YYYY");
+  }  // what a stop left unwritten goes out at the end
+  EXPECT_EQ(board.read("FILEHIST.RND"), "XXXXYYYYZZZZ");
+  {
+    pc::RecordFile f(dos, "FILEHIST.RND", 4, Share::Exclusive);
+    f.holdInMemory(pc::RecordFile::Writes::Batched);
+    f.put(2, "QQQQ");
+    dos.failAt(1);
+    EXPECT_THROW(f.writeBack(), FileFault);
+  }
+  EXPECT_EQ(board.read("FILEHIST.RND"), "XXXXYYYYZZZZ");
+}
+
+TEST_F(FilesTest, AHeldFileIsReadOnceAndAFailedWriteLeavesItsCopyAsTheFile) {
+  board.write("FILEHIST.RND", "AAAABBBBCCCC");
+  pc::RecordFile f(dos, "FILEHIST.RND", 4, Share::Exclusive);
+  f.holdInMemory();
+  board.write("FILEHIST.RND", "XXXXXXXXXXXX");  // behind its back: not read again
+  EXPECT_EQ(f.get(2), "BBBB");
+  board.write("FILEHIST.RND", "AAAABBBBCCCC");
+  dos.failAt(1);
+  EXPECT_THROW(f.put(2, "ZZZZ"), FileFault);
+  EXPECT_EQ(f.get(2), "BBBB");
+  EXPECT_EQ(board.read("FILEHIST.RND"), "AAAABBBBCCCC");
+  f.put(3, "DDDD");
+  EXPECT_EQ(f.get(3), "DDDD");
+  EXPECT_EQ(board.read("FILEHIST.RND"), "AAAABBBBDDDD");
+}
+
 TEST_F(FilesTest, ARecordWriteCutShortByAFileSizeLimitThrows) {
   pc::RecordFile f(dos, "USERS", 512, Share::Shared);
   f.put(1, "first");
