@@ -10,9 +10,10 @@
 // flag setter (membmgr/flag_setter.cpp). The sort and the index rebuild are in
 // membmgr/user_sort.cpp, the two warning boxes in membmgr/user_sort_boxes.cpp.
 //
-// Every way the program ends on its own goes through EndMembmgr, which puts
-// the lock keys back as they were found; the standard missing-file stops of
-// the start-up (KORVEN.CFG, SECTIONS.RND) end without doing so.
+// Every way the program ends on its own goes through EndMembmgr, or
+// StopMembmgr for a stop with a message, which put the lock keys back as
+// they were found; the standard missing-file stops of the start-up
+// (KORVEN.CFG, SECTIONS.RND) end without doing so.
 #include <array>
 #include <cstdint>
 #include <memory>
