@@ -1,5 +1,7 @@
 #include "lib/picture.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -93,25 +95,39 @@ std::vector<Element> ParseMask(std::string_view m) {
   return out;
 }
 
-// Integer and fraction digits of |v| rounded to `decimals` places, half away
-// from zero on the shortest decimal form of v. intDigits has no leading
-// zeros (empty for 0).
-void RoundDecimal(double v, int decimals, std::string& intDigits, std::string& fracDigits) {
+// Buffers a line reuses from the one before, so that formatting allocates
+// nothing once they have grown.
+struct Scratch {
+  std::string kept, text;
+};
+Scratch& ScratchText() {
+  thread_local Scratch s;
+  return s;
+}
+
+// The digits of |v| rounded to `decimals` places, half away from zero on the
+// shortest decimal form of v, into kept: the integer digits (no leading
+// zeros, none for 0) then exactly `decimals` fraction digits.
+void RoundDecimal(double v, int decimals, std::string& kept, std::size_t& intLength) {
   char buf[64];
   const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific);
   const std::string_view sci(buf, static_cast<std::size_t>(res.ptr - buf));
   const std::size_t ePos = sci.find('e');
-  std::string digits;
+  char digits[32];
+  std::size_t count = 0;
   for (char c : sci.substr(0, ePos)) {
-    if (c != '.') digits += c;
+    if (c != '.') digits[count++] = c;
   }
-  const int exponent = std::atoi(std::string(sci.substr(ePos + 1)).c_str());
+  std::string_view exponentText = sci.substr(ePos + 1);
+  if (exponentText.front() == '+') exponentText.remove_prefix(1);
+  int exponent = 0;
+  std::from_chars(exponentText.data(), exponentText.data() + exponentText.size(), exponent);
   const long intCount = static_cast<long>(exponent) + 1;  // digits before the point
 
   auto digitAt = [&](long index) {
-    return index >= 0 && index < static_cast<long>(digits.size()) ? digits[index] : '0';
+    return index >= 0 && index < static_cast<long>(count) ? digits[index] : '0';
   };
-  std::string kept;
+  kept.clear();
   for (long idx = 0; idx < intCount; ++idx) kept += digitAt(idx);
   for (long j = 0; j < decimals; ++j) kept += digitAt(intCount + j);
   const char next = digitAt(intCount + decimals);
@@ -124,46 +140,83 @@ void RoundDecimal(double v, int decimals, std::string& intDigits, std::string& f
       kept.insert(kept.begin(), '1');
     }
   }
-  intDigits = kept.substr(0, kept.size() - decimals);
-  fracDigits = kept.substr(kept.size() - decimals);
-  const std::size_t firstNonZero = intDigits.find_first_not_of('0');
-  intDigits = firstNonZero == std::string::npos ? std::string() : intDigits.substr(firstNonZero);
+  std::size_t ints = kept.size() - static_cast<std::size_t>(decimals);
+  std::size_t zeros = 0;
+  while (zeros < ints && kept[zeros] == '0') ++zeros;
+  kept.erase(0, zeros);
+  intLength = ints - zeros;
 }
 
-std::string Grouped(const std::string& digits) {
-  std::string out;
+void AppendGrouped(std::string& out, std::string_view digits) {
   for (std::size_t i = 0; i < digits.size(); ++i) {
     if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
     out += digits[i];
   }
-  return out;
 }
 
-std::string RenderNumber(double v, const Element& f) {
-  std::string text;
+void AppendNumber(std::string& out, double v, const Element& f) {
+  Scratch& scratch = ScratchText();
+  std::string& text = scratch.text;
+  text.clear();
   if (std::isnan(v)) {
     text = "NAN";
   } else if (std::isinf(v)) {
     text = v < 0 ? "-INF" : "INF";
   } else {
-    std::string intDigits, fracDigits;
-    RoundDecimal(v, f.decimals, intDigits, fracDigits);
-    const bool zero = intDigits.empty() && fracDigits.find_first_not_of('0') == std::string::npos;
+    std::size_t intLength = 0;
+    RoundDecimal(v, f.decimals, scratch.kept, intLength);
+    std::string_view intDigits = std::string_view(scratch.kept).substr(0, intLength);
+    const std::string_view fracDigits = std::string_view(scratch.kept).substr(intLength);
+    const bool zero = intDigits.empty() && fracDigits.find_first_not_of('0') == std::string_view::npos;
     if (v < 0 && !zero) text += '-';
     if (intDigits.empty() && f.intPositions) intDigits = "0";
-    text += f.grouping ? Grouped(intDigits) : intDigits;
-    if (f.hasPoint) text += "." + fracDigits;
+    if (f.grouping)
+      AppendGrouped(text, intDigits);
+    else
+      text += intDigits;
+    if (f.hasPoint) {
+      text += '.';
+      text += fracDigits;
+    }
   }
   const std::size_t width = static_cast<std::size_t>(f.width);
-  if (text.size() > width || !std::isfinite(v)) return "%" + text;
-  return std::string(width - text.size(), ' ') + text;
+  if (text.size() > width || !std::isfinite(v)) {
+    out += '%';
+  } else {
+    out.append(width - text.size(), ' ');
+  }
+  out += text;
 }
 
-std::string RenderString(const std::string& s, const Element& f) {
-  if (f.kind == Kind::WholeString) return s;
-  std::string out = s.substr(0, static_cast<std::size_t>(f.width));
-  out.resize(static_cast<std::size_t>(f.width), ' ');
-  return out;
+void AppendString(std::string& out, const std::string& s, const Element& f) {
+  if (f.kind == Kind::WholeString) {
+    out += s;
+    return;
+  }
+  const auto width = static_cast<std::size_t>(f.width);
+  const std::size_t taken = std::min(s.size(), width);
+  out.append(s, 0, taken);
+  out.append(width - taken, ' ');
+}
+
+// The parsed form of the last few masks, so a report's line after line in
+// one mask parses it once. The elements' literals point into the kept copy.
+const std::vector<Element>& ParsedMask(std::string_view mask) {
+  struct Entry {
+    std::string mask;
+    std::vector<Element> elements;
+    bool used = false;
+  };
+  thread_local std::array<Entry, 8> cache;
+  thread_local std::size_t replace = 0;
+  for (const Entry& e : cache)
+    if (e.used && e.mask == mask) return e.elements;
+  Entry& e = cache[replace];
+  replace = (replace + 1) % cache.size();
+  e.mask.assign(mask);
+  e.elements = ParseMask(e.mask);
+  e.used = true;
+  return e.elements;
 }
 
 }  // namespace
@@ -178,13 +231,14 @@ PictureItem::PictureItem(float v) : value_(static_cast<double>(v)) {
 }
 
 std::string FormatPicture(std::string_view mask, const std::vector<PictureItem>& items) {
-  const std::vector<Element> elements = ParseMask(mask);
+  const std::vector<Element>& elements = ParsedMask(mask);
   bool hasField = false;
   for (const Element& e : elements) hasField = hasField || e.kind != Kind::Literal;
   if (!hasField && !items.empty()) {
     throw std::invalid_argument("picture mask without fields given items: " + std::string(mask));
   }
   std::string out;
+  out.reserve(mask.size() + 16);
   std::size_t next = 0;
   do {
     for (const Element& e : elements) {
@@ -199,7 +253,10 @@ std::string FormatPicture(std::string_view mask, const std::vector<PictureItem>&
         throw std::invalid_argument("picture item does not match its field in mask: " +
                                     std::string(mask));
       }
-      out += wantsNumber ? RenderNumber(item.number(), e) : RenderString(item.text(), e);
+      if (wantsNumber)
+        AppendNumber(out, item.number(), e);
+      else
+        AppendString(out, item.text(), e);
     }
   } while (next < items.size());
   return out;

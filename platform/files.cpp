@@ -80,16 +80,32 @@ std::unique_ptr<RecordFile> RecordFile::openRead(Dos& dos, std::string_view name
 
 std::string RecordFile::get(int64_t n) {
   if (n < 1 || n > INT64_MAX / len_) throw FileFault{0, name_, "read record " + std::to_string(n) + " of"};
-  std::string record(static_cast<std::size_t>(len_), '\0');
+  const auto len = std::size_t(len_);
+  std::string record(len, '\0');
   std::size_t got = 0;
   if (held_) {
-    const auto from = uint64_t(n - 1) * uint64_t(len_);
-    if (from < image_.size()) got = image_.copy(record.data(), record.size(), std::size_t(from));
-    std::fill(record.begin() + static_cast<std::ptrdiff_t>(got), record.end(), '\0');
-    return record;
+    const auto from = uint64_t(n - 1) * len;
+    if (from < image_.size()) got = image_.copy(record.data(), len, std::size_t(from));
+  } else if (aheadRecords_ > 1) {
+    // A record the block holds whole; one it ends inside or before is read
+    // again (the file may have grown meanwhile).
+    const bool inBlock = blockFirst_ != 0 && n >= blockFirst_ &&
+                         uint64_t(n - blockFirst_) * len + len <= block_.size();
+    if (!inBlock) {
+      blockFirst_ = 0;
+      block_.resize(len * std::size_t(aheadRecords_));
+      std::size_t in = 0;
+      const int e = file_->readAt((n - 1) * len_, block_.data(), block_.size(), in);
+      if (e) throw FileFault{e, name_, "read"};
+      block_.resize(in);
+      blockFirst_ = n;
+    }
+    const auto from = std::size_t(n - blockFirst_) * len;
+    if (from < block_.size()) got = block_.copy(record.data(), len, from);
+  } else {
+    const int e = file_->readAt((n - 1) * len_, record.data(), len, got);
+    if (e) throw FileFault{e, name_, "read"};
   }
-  const int e = file_->readAt((n - 1) * len_, record.data(), record.size(), got);
-  if (e) throw FileFault{e, name_, "read"};
   // Past the end the record reads as zero bytes.
   std::fill(record.begin() + static_cast<std::ptrdiff_t>(got), record.end(), '\0');
   return record;
@@ -104,6 +120,7 @@ void RecordFile::put(int64_t n, std::string_view record) {
   const int64_t at = (n - 1) * len_, end = bytes();
   if (at < end && end < at + len_) whole.resize(static_cast<std::size_t>(end - at));
   const auto from = static_cast<std::size_t>(at);
+  blockFirst_ = 0;  // a block read before this write is out of date
   if (!batched_) {
     std::size_t put = 0;
     const int e = file_->writeAt(at, whole.data(), whole.size(), put);
@@ -140,6 +157,11 @@ RecordFile::~RecordFile() {
   } catch (const FileFault&) {
     // Only after a stop that skipped writeBack(), which is already reported.
   }
+}
+
+void RecordFile::readAhead(int records) {
+  aheadRecords_ = records;
+  blockFirst_ = 0;
 }
 
 void RecordFile::holdInMemory(Writes writes) {

@@ -63,6 +63,12 @@ class RecordFile {
   enum class Writes { Through, Batched };
   void holdInMemory(Writes writes = Writes::Through);
   void writeBack();
+  // For a pass that reads the records in order and changes none of them (a
+  // report over a shared file): a record not read yet is read together with
+  // the next `records` - 1 in one read. Fine for a shared file, since each
+  // record is still read as it stands when the pass reaches it, give or
+  // take the rest of its block.
+  void readAhead(int records);
   DosFile& file() { return *file_; }
 
  private:
@@ -74,6 +80,9 @@ class RecordFile {
   bool held_ = false, batched_ = false;
   std::string image_;  // the whole file, while held
   std::size_t dirtyFrom_ = 0, dirtyTo_ = 0;  // the bytes writeBack() owes the file
+  int aheadRecords_ = 0;
+  int64_t blockFirst_ = 0;  // the record block_ starts with (0: none)
+  std::string block_;
 };
 
 class TextReader {

@@ -115,6 +115,7 @@ int run_rostdump(pc::Machine& m, const std::vector<std::string>& args) {
   bool format512 = false;
   try {
     users = pc::RecordFile::openRead(m.dos, kUsersName, UserRecord::kLength, pc::Share::Shared);
+    users->readAhead(128);  // the report only reads, in record order
     format512 = UserRecord(users->get(1)).FormatVersion() == kUserFormatVersion;
   } catch (const pc::FileFault& f) {
     FileFaultStop(m, f, std::string(kProgram), 1);

@@ -183,6 +183,29 @@ TEST_F(FilesTest, AHeldFileIsReadOnceAndAFailedWriteLeavesItsCopyAsTheFile) {
   EXPECT_EQ(board.read("FILEHIST.RND"), "AAAABBBBDDDD");
 }
 
+// Reading ahead changes no record a pass sees: blocks of three over seven
+// and a half records read as one record at a time does, the program's own
+// writes are seen at once, and a record past the end when its block was
+// read is read again once the file has grown.
+TEST_F(FilesTest, ReadingAheadSeesWhatReadingEachRecordSees) {
+  std::string bytes;
+  for (int i = 0; i < 30; ++i) bytes += char('a' + i % 26);
+  board.write("USERS", bytes);
+  pc::RecordFile plain(dos, "USERS", 4, Share::Shared);
+  pc::RecordFile ahead(dos, "USERS", 4, Share::Shared);
+  ahead.readAhead(3);
+  for (const int64_t n : {1, 2, 3, 4, 8, 9, 5, 7, 6, 1})
+    EXPECT_EQ(ahead.get(n), plain.get(n)) << n;
+  ahead.get(4);
+  ahead.put(5, "WXYZ");
+  EXPECT_EQ(ahead.get(5), "WXYZ");
+  EXPECT_EQ(ahead.get(6), plain.get(6));
+  ahead.get(7);
+  board.write("USERS", board.read("USERS") + "!!!!!!!!!!");
+  EXPECT_EQ(ahead.get(8), "cd!!");
+  EXPECT_EQ(ahead.get(9), "!!!!");
+}
+
 TEST_F(FilesTest, ARecordWriteCutShortByAFileSizeLimitThrows) {
   pc::RecordFile f(dos, "USERS", 512, Share::Shared);
   f.put(1, "first");
