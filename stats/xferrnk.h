@@ -35,8 +35,8 @@ class TransferTally {
 };
 
 // The ranked order: more transfers first, equal counts by name in ascending
-// byte order. A Shell sort with halving gaps that prints one "." at the start
-// of every pass and one when the gap reaches 0.
+// byte order. Prints one "." for every pass of a Shell sort with halving
+// gaps and one for the gap reaching 0, as the host's own sort shows them.
 void RankTable(pc::Machine& m, TransferTable& table);
 
 // 36 characters: the name padded or cut to 30, the count right-justified in

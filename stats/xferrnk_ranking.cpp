@@ -1,4 +1,5 @@
 // The two tables of XFERRNK, their ranking and the report they make.
+#include <algorithm>
 #include <utility>
 
 #include "stats/xferrnk.h"
@@ -38,16 +39,13 @@ void TransferTally::Count(const std::string& name) {
 }
 
 void RankTable(pc::Machine& m, TransferTable& table) {
-  const std::size_t t = table.size();
-  for (std::size_t gap = t;;) {
+  // The names are unique, so the ranking is a total order and any sort gives
+  // the one result the halving-gap passes would; their dots are still shown.
+  std::sort(table.begin(), table.end(), RanksBefore);
+  for (std::size_t gap = table.size();;) {
     m.con.print(".");
     gap /= 2;
     if (gap == 0) return;
-    for (std::size_t r = 0; r + gap < t; ++r)
-      for (std::size_t i = r; RanksBefore(table[i + gap], table[i]); i -= gap) {
-        std::swap(table[i], table[i + gap]);
-        if (i < gap) break;
-      }
   }
 }
 

@@ -41,12 +41,15 @@ int run_readmrk(pc::Machine& m, const std::vector<std::string>&) {
   int status = 0;
   try {
     pc::RecordFile users(m.dos, kUsersName, korven::UserRecord::kLength, pc::Share::Exclusive);
+    // Held unshared: read in one go, the changes written back in one write.
+    users.holdInMemory(pc::RecordFile::Writes::Batched);
     if (korven::HoldsFormat512(users)) {
       korven::RewriteUsers(users, users.count(), [&](korven::UserRecord& user) {
         m.con.printLine(withoutTrailingSpaces(user.UserName()));
         user.SetHMP(hmp);
         return true;
       });
+      users.writeBack();
     } else {
       refuse("This isn't a version 5.12 USERS file!");
     }

@@ -75,6 +75,8 @@ int run_tierset(pc::Machine& m, const std::vector<std::string>& /*args*/) {
   int64_t count = 0, changed = 0;
   try {
     pc::RecordFile users(m.dos, usersName, UserRecord::kLength, kUnshared);
+    // Held unshared: read in one go, the changes written back in one write.
+    users.holdInMemory(pc::RecordFile::Writes::Batched);
     out.row = kPassRow;
     count = users.count();
     changed = RewriteUsers(users, count, [&](UserRecord& user) {
@@ -83,6 +85,7 @@ int run_tierset(pc::Machine& m, const std::vector<std::string>& /*args*/) {
       ShiftUser(user, *move);
       return true;
     });
+    users.writeBack();
   } catch (const pc::FileFault& fault) {
     FileFaultStop(m, fault, kProgram, 1);
   }

@@ -22,13 +22,14 @@ int64_t RewriteUsers(pc::RecordFile& users, int64_t count,
 
 void ChangeSections(UserRecord& user, int first, int last, bool set) {
   std::string allowed = user.AllowedSections(), selected = user.SelectedSections();
+  // The bits change in place; the copies the calls return are not needed.
   for (int s = first; s <= last; ++s) {
     if (set) {
-      allowed = SetBit(allowed, s);
-      selected = SetBit(selected, s);
+      SetBit(allowed, s);
+      SetBit(selected, s);
     } else {
-      allowed = ClearBit(allowed, s);
-      selected = ClearBit(selected, s);
+      ClearBit(allowed, s);
+      ClearBit(selected, s);
     }
   }
   user.SetAllowedSections(allowed);
