@@ -54,9 +54,19 @@ std::unique_ptr<pc::DosFile> SortUsersAside(pc::Machine& m, MembmgrState& s) {
 void SortAndReplaceUsers(pc::Machine& m, MembmgrState& s) {
   {
     UsersScratch scratch(m, s);
-    PutInPlaceOfUsers(m, s, s.UsersSortFile(), SortUsersAside(m, s));
+    std::unique_ptr<pc::DosFile> sorted = SortUsersAside(m, s);
+    // The new index is made from the sorted file and waits, on disk, beside
+    // the old one, so it takes its place right after USERS's: a run killed
+    // between the two leaves the host an index of another file's records
+    // for no more than the moment between two renames.
+    DrawIndexWindow(m, s);
+    pc::ReplacingWriter index(m.dos, s.UsersIndexFile());
+    index.write(UserIndexBytes(m, s.UsersSortFile()));
+    if (const int e = index.file().flush()) throw pc::FileFault{e, s.UsersIndexFile(), "write"};
+    PutInPlaceOfUsers(m, s, s.UsersSortFile(), std::move(sorted));
+    index.commit();
+    s.IndexDue = false;
   }
-  BuildUserIndex(m, s);
   RemoveOrStop(m, s, s.NewUsersIndexFile());
 }
 
@@ -65,27 +75,34 @@ void DrawSortWindow(pc::Machine& m, const MembmgrState& s) {
   DrawBoxWindow(m, 12, 28, 12, 51, s.fg, s.bg, s.ShadowStyle(), s.fg);
 }
 
-void WriteUserIndex(pc::Machine& m, MembmgrState& s) {
-  auto users = pc::RecordFile::openRead(m.dos, s.UsersFile(), kUserRecordLength,
-                                        pc::Share::Shared);
+std::string UserIndexBytes(pc::Machine& m, const std::string& usersFile) {
+  auto users = pc::RecordFile::openRead(m.dos, usersFile, kUserRecordLength, pc::Share::Shared);
   std::string entries;
   const int64_t n = users->count();
   for (int64_t i = 1; i <= n; ++i) {
     const UserRecord user(users->get(i));
     entries += UserIndexEntry(user.UserName(), int16_t(i)).Bytes();
   }
+  return entries;
+}
+
+void WriteUserIndex(pc::Machine& m, MembmgrState& s) {
   // Written beside the old index and put in its place when whole, so a
   // failed write never leaves a short index that the host would search.
   pc::ReplacingWriter index(m.dos, s.UsersIndexFile());
-  index.write(entries);
+  index.write(UserIndexBytes(m, s.UsersFile()));
   index.commit();
   s.IndexDue = false;
 }
 
-void BuildUserIndex(pc::Machine& m, MembmgrState& s) {
+void DrawIndexWindow(pc::Machine& m, const MembmgrState& s) {
   DrawSortWindow(m, s);
   FastPrint(m, "Creating USERS.IND ...", 12, 29, s.TextAttr, 0, -1);
   m.con.showCursor(false);
+}
+
+void BuildUserIndex(pc::Machine& m, MembmgrState& s) {
+  DrawIndexWindow(m, s);
   WriteUserIndex(m, s);
 }
 

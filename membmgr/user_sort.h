@@ -22,14 +22,20 @@ namespace korven {
 // files as they were.
 std::unique_ptr<pc::DosFile> SortUsersAside(pc::Machine& m, MembmgrState& s);
 
-// The editor's sorts: USERS sorted aside and put in its place in one
-// rename, then USERS.IND rebuilt in its window and NEWUSERS.IND, whose
-// users the index now names, deleted.
+// The editor's sorts: USERS sorted aside, its new USERS.IND made from the
+// sorted file in the index window, then each put in the old one's place in
+// one rename, USERS first; NEWUSERS.IND, whose users the index now names,
+// deleted.
 void SortAndReplaceUsers(pc::Machine& m, MembmgrState& s);
 
-// USERS.IND written anew from USERS, entry i naming record i; it replaces
-// the old index in one rename.
+// The entries of a name index of usersFile, entry i naming record i.
+std::string UserIndexBytes(pc::Machine& m, const std::string& usersFile);
+
+// USERS.IND written anew from USERS; it replaces the old index in one rename.
 void WriteUserIndex(pc::Machine& m, MembmgrState& s);
+
+// The sort window with "Creating USERS.IND ...".
+void DrawIndexWindow(pc::Machine& m, const MembmgrState& s);
 
 // USERS.SRT deleted when this goes out of scope, whatever way the run
 // leaves, unless it has taken USERS's name by then. The name is the run's
