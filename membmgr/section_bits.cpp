@@ -33,17 +33,17 @@ int TestBit(const std::string& bits, int n) {
   return (BitMask(n) & BitByteValue(bits, n)) != 0 ? -1 : 0;
 }
 
-std::string SetBit(std::string& bits, int n) {
+const std::string& SetBit(std::string& bits, int n) {
   if (InField(bits, n)) Store(bits, n, BitMask(n) | BitByteValue(bits, n));
   return bits;
 }
 
-std::string ClearBit(std::string& bits, int n) {
+const std::string& ClearBit(std::string& bits, int n) {
   if (InField(bits, n)) Store(bits, n, (BitMask(n) | BitByteValue(bits, n)) ^ BitMask(n));
   return bits;
 }
 
-std::string ToggleBit(std::string& bits, int n) {
+const std::string& ToggleBit(std::string& bits, int n) {
   return TestBit(bits, n) == -1 ? ClearBit(bits, n) : SetBit(bits, n);
 }
 

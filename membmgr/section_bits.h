@@ -23,9 +23,9 @@ int BitByteValue(const std::string& bits, int n);
 int16_t BitMask(int n);
 // -1 when bit n is set, else 0.
 int TestBit(const std::string& bits, int n);
-// Each changes bits in place and returns a copy of the changed string.
-std::string SetBit(std::string& bits, int n);
-std::string ClearBit(std::string& bits, int n);
-std::string ToggleBit(std::string& bits, int n);
+// Each changes bits in place and returns them (no copy is made).
+const std::string& SetBit(std::string& bits, int n);
+const std::string& ClearBit(std::string& bits, int n);
+const std::string& ToggleBit(std::string& bits, int n);
 
 }  // namespace korven

@@ -41,9 +41,9 @@ void ImposeLevelMask(UserRecord& user, const std::string& mask, bool selectAll) 
   std::string selected = user.SelectedSections();
   for (int s = kFirstSection; s <= kLastSection; ++s) {
     if (TestBit(mask, s) == 0)
-      selected = ClearBit(selected, s);
+      ClearBit(selected, s);
     else if (selectAll)
-      selected = SetBit(selected, s);
+      SetBit(selected, s);
   }
   user.SetSelectedSections(selected);
 }

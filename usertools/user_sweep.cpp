@@ -22,7 +22,6 @@ int64_t RewriteUsers(pc::RecordFile& users, int64_t count,
 
 void ChangeSections(UserRecord& user, int first, int last, bool set) {
   std::string allowed = user.AllowedSections(), selected = user.SelectedSections();
-  // The bits change in place; the copies the calls return are not needed.
   for (int s = first; s <= last; ++s) {
     if (set) {
       SetBit(allowed, s);
