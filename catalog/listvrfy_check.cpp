@@ -30,6 +30,7 @@ CheckResult CheckCatalogue(pc::Machine& m, const Settings& s, FoundNames& found)
   const std::string indexName = s.CfgDirFilesPath + std::string(kDirIndName);
   RequireFile(m, indexName, std::string(kProgram));
   auto index = pc::RecordFile::openRead(m.dos, indexName, DirIndexRecord::kLength, kUnshared);
+  index->holdInMemory();  // held unshared: one read for the whole pass
   const int64_t n = index->count();
 
   CheckResult r;

@@ -58,13 +58,15 @@ FoundNames::FoundNames(pc::Machine& m) {
   RemoveIfThere(m, std::string(kFoundBinName));
   file_ = std::make_unique<pc::RecordFile>(m.dos, kFoundBinName, FoundNameRecord::kLength,
                                            pc::Share::Exclusive);
-  file_->holdInMemory();  // our own scratch file: each check bisects it in memory
+  // Our own scratch file: written in one write, each check bisects it in memory.
+  file_->holdInMemory(pc::RecordFile::Writes::Batched);
   {
     pc::TextReader in(m.dos, sorted);
     std::string line;
     for (int64_t n = 1; in.readLine(line); ++n)
       file_->put(n, FoundNameRecord::FromLine(line).Bytes());
   }
+  file_->writeBack();
   RemoveIfThere(m, sorted);
   bound_ = int64_t(pc::roundHalfEven(double(file_->bytes()) / FoundNameRecord::kLength + 1));
   m.con.printLine("Done.");
