@@ -43,6 +43,8 @@ void RenumberHeaders(Job& job) {
       job.newIndex.emplace(job.m.dos, job.File(kNewIndexName), MsgNumberIndex::kLength, kUnshared);
   pc::RecordFile& newHeaders =
       job.newHeaders.emplace(job.m.dos, job.File(kNewHeadersName), MessageHeader::kLength, kUnshared);
+  index.holdInMemory();
+  newHeaders.holdInMemory();
   pc::RecordFile& headers = *job.headers;
   const int n = tables.Count();
   for (int i = 1; i <= n; ++i) {

@@ -7,6 +7,7 @@ namespace korven::postshft {
 
 void HoldBase(Job& job) {
   job.headers.emplace(job.m.dos, job.File(kMessagesIndName), MessageHeader::kLength, kUnshared);
+  job.headers->holdInMemory();  // held unshared: the passes read one copy
   // The index need not be there; when it is, it is held like the others.
   const std::string index = job.File(kMsgIndexIndName);
   int error = 0;
