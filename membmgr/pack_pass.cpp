@@ -94,6 +94,7 @@ void RunPackPass(pc::Machine& m, MembmgrState& s, const std::string& bak,
                  std::unique_ptr<pc::DosFile> out) {
   s.StopRow = kPassStopRow;
   auto source = pc::RecordFile::openRead(m.dos, bak, kUserRecordLength, pc::Share::Exclusive);
+  source->readAhead(128);  // read in order, never changed
   // The new USERS is the run's held scratch file until it is complete and
   // takes USERS's place; a pass that fails leaves USERS as it was.
   if (const int e = out->seek(0)) throw pc::FileFault{e, s.UsersSortFile(), "write"};

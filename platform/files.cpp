@@ -159,6 +159,16 @@ RecordFile::~RecordFile() {
   }
 }
 
+DosFile& RecordFile::file() {
+  if (held_) {
+    writeBack();
+    held_ = batched_ = false;
+    image_.clear();
+  }
+  blockFirst_ = 0;
+  return *file_;
+}
+
 void RecordFile::readAhead(int records) {
   aheadRecords_ = records;
   blockFirst_ = 0;
@@ -184,6 +194,7 @@ void RecordFile::holdInMemory(Writes writes) {
 int64_t RecordFile::appendSlot() const { return (bytes() + len_ - 1) / len_ + 1; }
 
 void RecordFile::flush() {
+  writeBack();
   const int e = file_->flush();
   if (e) throw FileFault{e, name_, "write"};
 }

@@ -69,7 +69,10 @@ class RecordFile {
   // record is still read as it stands when the pass reaches it, give or
   // take the rest of its block.
   void readAhead(int records);
-  DosFile& file() { return *file_; }
+  // The file itself, for what records cannot do. Its copy and blocks are let
+  // go first (changes owed written back), since what is done through it
+  // bypasses them.
+  DosFile& file();
 
  private:
   RecordFile(std::unique_ptr<DosFile> f, std::string name, int len)

@@ -181,6 +181,10 @@ TEST_F(FilesTest, AHeldFileIsReadOnceAndAFailedWriteLeavesItsCopyAsTheFile) {
   f.put(3, "DDDD");
   EXPECT_EQ(f.get(3), "DDDD");
   EXPECT_EQ(board.read("FILEHIST.RND"), "AAAABBBBDDDD");
+  // What is done through the file itself lets the copy go.
+  std::size_t put = 0;
+  ASSERT_EQ(f.file().writeAt(4, "EEEE", 4, put), 0);
+  EXPECT_EQ(f.get(2), "EEEE");
 }
 
 // Reading ahead changes no record a pass sees: blocks of three over seven
