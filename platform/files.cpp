@@ -159,6 +159,13 @@ RecordFile::~RecordFile() {
   }
 }
 
+std::string_view RecordFile::heldRecord(int64_t n) const {
+  if (!held_ || n < 1) return {};
+  const auto from = uint64_t(n - 1) * uint64_t(len_);
+  if (from >= image_.size()) return {};
+  return std::string_view(image_).substr(std::size_t(from), std::size_t(len_));
+}
+
 DosFile& RecordFile::file() {
   if (held_) {
     writeBack();

@@ -63,6 +63,10 @@ class RecordFile {
   enum class Writes { Through, Batched };
   void holdInMemory(Writes writes = Writes::Through);
   void writeBack();
+  // Record n as the held copy has it, without copying: shorter than a
+  // record where the file ends inside it, empty past its end or when the
+  // file is not held. Good until the next put().
+  std::string_view heldRecord(int64_t n) const;
   // For a pass that reads the records in order and changes none of them (a
   // report over a shared file): a record not read yet is read together with
   // the next `records` - 1 in one read. Fine for a shared file, since each

@@ -127,8 +127,14 @@ TEST_F(FilesTest, AHeldFileReadsAsTheFileAndWritesEachRecordThrough) {
         ASSERT_EQ(f->bytes(), plain.bytes());
         EXPECT_EQ(f->count(), plain.count());
         EXPECT_EQ(f->appendSlot(), plain.appendSlot());
-        for (int64_t n = 1; n <= plain.count() + 2; ++n) ASSERT_EQ(f->get(n), plain.get(n)) << n;
+        for (int64_t n = 1; n <= plain.count() + 2; ++n) {
+          ASSERT_EQ(f->get(n), plain.get(n)) << n;
+          // In place: the bytes the file has of the record, no padding.
+          const int64_t has = std::clamp<int64_t>(plain.bytes() - (n - 1) * 512, 0, 512);
+          ASSERT_EQ(f->heldRecord(n), plain.get(n).substr(0, std::size_t(has))) << n;
+        }
       }
+      EXPECT_TRUE(plain.heldRecord(1).empty());
     };
     same("holding");
     const int64_t writes[][2] = {{plain.count(), 'T'}, {1, 'A'}, {plain.appendSlot(), 'N'}, {9, 'G'}};
