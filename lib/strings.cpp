@@ -39,16 +39,18 @@ void ParseDelimited(const std::string& text, const std::string& delim,
     count = 0;
     return;
   }
-  std::string rest = text;
-  count = static_cast<int>(text.size()) - StripChars(rest, delim) + 1;
+  const char d = delim[0];
+  count = static_cast<int>(std::count(text.begin(), text.end(), d)) + 1;
   if (fields.size() < static_cast<std::size_t>(count) + 1) fields.resize(count + 1);
+  // One scan; each field reuses the room its element already has.
+  std::size_t pos = 0;
   for (int i = 1; i <= count; ++i) {
-    int start = 0;
-    int length = 0;
-    FieldPos(text, delim, i, start, length);
-    std::string field = text.substr(start - 1, length);
+    const std::size_t next = text.find(d, pos);
+    const std::size_t end = next == std::string::npos ? text.size() : next;
+    std::string& field = fields[i];
+    field.assign(text, pos, end - pos);
     if (trimMode != 0) field.resize(TrimBlanks(field, trimMode));
-    fields[i] = std::move(field);
+    pos = end + 1;
   }
 }
 
