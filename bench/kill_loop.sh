@@ -41,7 +41,7 @@ tries=(
   'tierset||10,12\r0,0\r|inplace:USERS:512'
   'readmrk||1024\r|inplace:USERS:512'
   'rostdump|USERS.TXT||'
-  'rostsync|C:\ C:\NEIGHBOR\||inplace:NEIGHBOR/USERS:512'
+  'rostsync|C:\ C:\NEIGHBOR\||inplace:NEIGHBOR/USERS:512 log:NEIGHBOR/NEWUSERS.IND:NEIGHBOR/USERS'
   'catbuild|||'
   'listtrim||MISSING.LST\r|log:DIRLIST.GON:DIRLIST'
   'intake|C:\FILES\UPLOADS\*.*||log:UPLOAD.DIR:-'
@@ -131,6 +131,7 @@ check() {
       }
       if (defined $log{$file}) {
         my $from = $o // ""; my $main = $log{$file};
+        next if $c eq $from;  # made, or opened, and nothing recorded yet
         if (defined $n && substr($c, 0, length $from) eq $from && substr($n, 0, length $c) eq $c) {
           next if $main eq "-";
           my ($mn, $mc) = (slurp("$new/$main"), slurp("$now/$main"));
