@@ -61,8 +61,6 @@ int PruneCatalog(pc::Machine& m, PrintLine& out, const std::string& catalogText,
   const std::unordered_set<std::string> listed(names.begin(), names.end());
   int removed = 0;
   try {
-    // A pruned text that a killed run left beside the catalogue text.
-    m.dos.removeStaleTemporaries(catalogText);
     // Held unshared until the pruned text has taken its place, so no one
     // changes it between the copy and the replacement.
     pc::TextReader in(m.dos, catalogText, kUnshared);

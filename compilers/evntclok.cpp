@@ -21,7 +21,6 @@ int run_evntclok(pc::Machine& m, const std::vector<std::string>& args) {
     m.con.printLine("Usage:  EVNTCLOK mm-dd-yy hh:mm[:ss]");
     return 0;
   }
-  m.dos.removeStaleTemporaries(kOutput);  // what a killed run left
   pc::ReplacingWriter out(m.dos, kOutput);
   out.write(Trim(s.substr(0, blank)) + "\r\n");
   out.write(Trim(s.substr(blank)) + "\r\n");

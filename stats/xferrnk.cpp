@@ -62,7 +62,6 @@ void WriteReport(pc::Machine& m, const std::string& name, const std::string& log
   std::string text;
   for (const std::string& line : ReportLines(t.downloads.Table(), t.uploads.Table()))
     text += line + "\r\n";
-  m.dos.removeStaleTemporaries(name);  // what a killed run left
   pc::ReplacingWriter report(m.dos, name);
   report.write(text);
   report.commit();

@@ -71,8 +71,6 @@ std::string ReportName(pc::Machine& m, const std::vector<std::string>& args) {
 // complete, so a run that stops leaves the old report as it was.
 void WriteReport(pc::Machine& m, const std::string& name, pc::RecordFile& users, int64_t count,
                  const RatingWeights& weights, PrintLine& names) {
-  // What a killed run left beside the report goes first.
-  m.dos.removeStaleTemporaries(name);
   pc::ReplacingWriter report(m.dos, name);
   std::string pending;
   for (const std::string& line : ReportHeader()) pending += line + "\r\n";

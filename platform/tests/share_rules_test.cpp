@@ -84,6 +84,13 @@ class ShareRulesTest : public ::testing::Test {
     EXPECT_EQ(board.read("USERS"), "users");
     EXPECT_EQ(board.read("USERS.SRT"), "sorted");
   }
+  // The suite's temporaries in the board's root.
+  int temporaries() const {
+    int n = 0;
+    for (const auto& e : std::filesystem::directory_iterator(board.dir()))
+      n += e.path().filename().string().find(".korven-") != std::string::npos;
+    return n;
+  }
 
   testkit::Board board;
   Dos dos;
@@ -308,12 +315,6 @@ TEST_F(ShareRulesTest, StaleTemporariesGoAndLiveOnesStay) {
     return d.createTemporary("USERS", e);
   });
   ASSERT_TRUE(live.held());
-  auto temporaries = [&] {
-    int n = 0;
-    for (const auto& e : std::filesystem::directory_iterator(board.dir()))
-      n += e.path().filename().string().find(".korven-") != std::string::npos;
-    return n;
-  };
   ASSERT_EQ(temporaries(), 3);
   EXPECT_EQ(dos.removeStaleTemporaries("C:\\USERS"), 2);
   EXPECT_EQ(temporaries(), 1);  // the live run's
@@ -341,10 +342,7 @@ TEST_F(ShareRulesTest, AReplacementClearsWhatAKilledOneLeftBesideItsTarget) {
   }
   EXPECT_EQ(board.read("TAVTEXT.RND"), "new");
   EXPECT_FALSE(board.exists("TAVTEXT.RND.korven-deadbeef"));
-  int left = 0;
-  for (const auto& e : std::filesystem::directory_iterator(board.dir()))
-    left += e.path().filename().string().find(".korven-") != std::string::npos;
-  EXPECT_EQ(left, 1);  // the live run's, untouched
+  EXPECT_EQ(temporaries(), 1);  // the live run's, untouched
 }
 
 }  // namespace
