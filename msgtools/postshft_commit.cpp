@@ -1,3 +1,4 @@
+#include "lib/scratch_file.h"
 #include "lib/startup_rows.h"
 #include "membmgr/user_record.h"
 #include "msgtools/message_records.h"
@@ -13,11 +14,7 @@ void Replace(Job& job, std::string_view from, std::string_view to) {
 }
 
 // A file of ours that is not there is already gone.
-void RemoveOwn(Job& job, std::string_view name) {
-  const int e = job.m.dos.remove(job.File(name));
-  if (e != 0 && e != pc::doserr::FileNotFound && e != pc::doserr::PathNotFound)
-    throw pc::FileFault{e, job.File(name), "delete"};
-}
+void RemoveOwn(Job& job, std::string_view name) { RemoveIfThere(job.m, job.File(name)); }
 
 bool Exists(const Job& job, std::string_view name) {
   return job.m.dos.resolve(job.File(name)).exists;
