@@ -2,7 +2,6 @@
 
 #include "platform/files.h"
 
-#include "lib/file_services.h"
 #include "platform/machine.h"
 
 namespace korven {
@@ -12,16 +11,13 @@ constexpr int kMessageRow = 12;
 }
 
 void RequireFile(pc::Machine& m, const std::string& file, const std::string& program) {
-  if (FileThere(m, file)) return;
+  int error = pc::doserr::FileNotFound;
+  if (!file.empty() && m.dos.open(file, pc::Access::Read, pc::Share::Shared, error)) return;
   // A file that is there but cannot be opened (another program holds it, or
   // the name is a directory) is no missing file: a run that took it for one
   // would go on as if the board had none, so it stops as a failed open.
-  const pc::Dos::Resolved there = m.dos.resolve(file);
-  if (there.exists && there.device == pc::Device::None) {
-    int error = 0;
-    const auto opened = m.dos.open(file, pc::Access::Read, pc::Share::Shared, error);
-    FileFaultStop(m, pc::FileFault{error ? error : pc::doserr::AccessDenied, file, "open"}, program, 1);
-  }
+  if (error != pc::doserr::FileNotFound && error != pc::doserr::PathNotFound)
+    FileFaultStop(m, pc::FileFault{error, file, "open"}, program, 1);
   OrderlyStop(m, "File " + file + " couldn't be found!  " + program + " terminated.");
 }
 

@@ -12,8 +12,9 @@ struct FileFault;
 
 namespace korven {
 
-// Returns when FileThere finds file; otherwise stops with
-// "File <file> couldn't be found!  <program> terminated." and exit code 0.
+// Returns when file can be opened for reading, as FileThere tests; when it
+// is not there, stops with "File <file> couldn't be found!  <program>
+// terminated." and exit code 0.
 // file is shown exactly as passed, directory prefix included. A file that is
 // there but cannot be opened stops as a failed open, with exit code 1.
 void RequireFile(pc::Machine& m, const std::string& file, const std::string& program);
