@@ -3,7 +3,6 @@
 // file: lo = 0, hi = an upper bound (the record count plus 1, by the caller's
 // own rounding rule); while hi - lo is more than 1, look at record mid.
 #include <cstdint>
-#include <functional>
 
 namespace korven {
 
@@ -14,8 +13,20 @@ enum class Midpoint {
 
 // orderAt(n) compares record n with the key: negative when the record sorts
 // before it, 0 when it is the key, positive when it sorts after it. Returns
-// the record number found, or 0.
-int64_t Bisect(int64_t upper, const std::function<int(int64_t)>& orderAt,
-               Midpoint midpoint = Midpoint::RoundHalfEven);
+// the record number found, or 0. A template, so that the probe is inlined
+// into the search: the searches run once per record of a pass.
+template <typename OrderAt>
+int64_t Bisect(int64_t upper, OrderAt&& orderAt, Midpoint midpoint = Midpoint::RoundHalfEven) {
+  int64_t lo = 0, hi = upper;
+  while (hi - lo > 1) {
+    int64_t mid = (lo + hi) / 2;
+    // lo + hi odd: the half goes to the even neighbour.
+    if (midpoint == Midpoint::RoundHalfEven && (lo + hi) % 2 != 0 && mid % 2 != 0) ++mid;
+    const int order = orderAt(mid);
+    if (order == 0) return mid;
+    (order > 0 ? hi : lo) = mid;
+  }
+  return 0;
+}
 
 }  // namespace korven

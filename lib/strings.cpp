@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 
 namespace korven {
 
@@ -10,9 +11,9 @@ namespace {
 bool IsBlank(unsigned char c) { return c <= 32; }
 bool IsSpace(unsigned char c) { return c == 32; }
 
-// Shared body of the two trimming scanners; isBlank says what counts as blank.
+// Shared body of the trimming scanners; isBlank says what counts as blank.
 template <typename BlankTest>
-int TrimInPlace(std::string& s, int mode, BlankTest isBlank) {
+std::string_view Trimmed(std::string_view s, int mode, BlankTest isBlank) {
   std::size_t end = s.size();
   std::size_t begin = 0;
   if (mode & 2) {
@@ -20,16 +21,34 @@ int TrimInPlace(std::string& s, int mode, BlankTest isBlank) {
   }
   if (mode & 1) {
     while (begin < end && isBlank(static_cast<unsigned char>(s[begin]))) ++begin;
-    if (begin > 0) std::copy(s.begin() + begin, s.begin() + end, s.begin());
   }
-  return static_cast<int>(end - begin);
+  return s.substr(begin, end - begin);
 }
 
-std::string PadOrCut(const std::string& s, std::size_t width) {
-  std::string out = s.substr(0, width);
-  out.resize(width, ' ');
-  return out;
+template <typename BlankTest>
+int TrimInPlace(std::string& s, int mode, BlankTest isBlank) {
+  const std::string_view kept = Trimmed(s, mode, isBlank);
+  if (kept.data() != s.data()) std::memmove(s.data(), kept.data(), kept.size());
+  return static_cast<int>(kept.size());
 }
+
+// Calls take(n, field) for the fields 1..count of text split at d, each
+// trimmed in trimMode: the one scan behind both splitters.
+template <typename Take>
+void ForEachField(std::string_view text, char d, int trimMode, Take take) {
+  std::size_t pos = 0;
+  for (int n = 1;; ++n) {
+    const std::size_t next = text.find(d, pos);
+    const std::size_t end = next == std::string_view::npos ? text.size() : next;
+    std::string_view field = text.substr(pos, end - pos);
+    if (trimMode != 0) field = Trimmed(field, trimMode, IsBlank);
+    take(n, field);
+    if (next == std::string_view::npos) return;
+    pos = next + 1;
+  }
+}
+
+char UpperByte(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 }  // namespace
 
@@ -39,19 +58,19 @@ void ParseDelimited(const std::string& text, const std::string& delim,
     count = 0;
     return;
   }
-  const char d = delim[0];
-  count = static_cast<int>(std::count(text.begin(), text.end(), d)) + 1;
-  if (fields.size() < static_cast<std::size_t>(count) + 1) fields.resize(count + 1);
-  // One scan; each field reuses the room its element already has.
-  std::size_t pos = 0;
-  for (int i = 1; i <= count; ++i) {
-    const std::size_t next = text.find(d, pos);
-    const std::size_t end = next == std::string::npos ? text.size() : next;
-    std::string& field = fields[i];
-    field.assign(text, pos, end - pos);
-    if (trimMode != 0) field.resize(TrimBlanks(field, trimMode));
-    pos = end + 1;
-  }
+  // Each field reuses the room its element already has.
+  ForEachField(text, delim[0], trimMode, [&](int n, std::string_view field) {
+    if (fields.size() < static_cast<std::size_t>(n) + 1) fields.resize(std::size_t(n) + 1);
+    fields[std::size_t(n)].assign(field);
+    count = n;
+  });
+}
+
+void SplitDelimited(std::string_view text, char delim, std::vector<std::string_view>& fields,
+                    int trimMode) {
+  fields.clear();
+  if (text.empty()) return;
+  ForEachField(text, delim, trimMode, [&](int, std::string_view field) { fields.push_back(field); });
 }
 
 void FieldPos(const std::string& text, const std::string& delim, int n,
@@ -80,6 +99,10 @@ int TrimBlanks(std::string& s, int mode) { return TrimInPlace(s, mode, IsBlank);
 
 int TrimSpaces(std::string& s, int mode) { return TrimInPlace(s, mode, IsSpace); }
 
+std::string_view TrimmedBlanks(std::string_view s, int mode) { return Trimmed(s, mode, IsBlank); }
+
+std::string_view TrimmedSpaces(std::string_view s, int mode) { return Trimmed(s, mode, IsSpace); }
+
 int StripChars(std::string& s, const std::string& chars) {
   std::size_t len = s.size();
   for (char c : chars) {
@@ -91,9 +114,7 @@ int StripChars(std::string& s, const std::string& chars) {
 
 std::string Upper(const std::string& s) {
   std::string out = s;
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
+  for (char& c : out) c = UpperByte(c);
   return out;
 }
 
@@ -105,11 +126,21 @@ std::string Trim(const std::string& s) {
 
 std::string UpperTrim(const std::string& s) { return Upper(Trim(s)); }
 
-std::string DirName(const std::string& name) {
-  const std::string n = UpperTrim(name);
+std::string DirName(std::string_view name) {
+  // Built in place: a key is made for every line of a log.
+  const std::string_view n = TrimmedSpaces(name, 3);
+  std::string out(12, ' ');
+  const auto put = [&](std::size_t at, std::string_view part, std::size_t width) {
+    for (std::size_t i = 0; i < part.size() && i < width; ++i) out[at + i] = UpperByte(part[i]);
+  };
   const std::size_t dot = n.find('.');
-  if (dot == std::string::npos) return PadOrCut(n, 12);
-  return PadOrCut(n.substr(0, dot), 9) + PadOrCut(n.substr(dot + 1), 3);
+  if (dot == std::string_view::npos) {
+    put(0, n, 12);
+  } else {
+    put(0, n.substr(0, dot), 9);
+    put(9, n.substr(dot + 1), 3);
+  }
+  return out;
 }
 
 std::string TwoDigit(unsigned char code) {

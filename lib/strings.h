@@ -7,6 +7,7 @@
 // its length; the caller keeps that many characters from the left. What lies
 // beyond the returned length is unspecified.
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace korven {
@@ -19,6 +20,13 @@ namespace korven {
 // field with TrimBlanks in that mode (bit 0 leading, bit 1 trailing).
 void ParseDelimited(const std::string& text, const std::string& delim,
                     std::vector<std::string>& fields, int& count, int trimMode);
+// The same split without copies, for a reader that goes over many lines:
+// fields becomes the views into text of fields 1..count (so fields[0] is
+// field 1), each trimmed as ParseDelimited trims it. The vector's room is
+// reused, so a steady run of lines allocates nothing. An empty text gives
+// no fields.
+void SplitDelimited(std::string_view text, char delim, std::vector<std::string_view>& fields,
+                    int trimMode);
 
 // Field n (from 1) of text split at the first character of delim: its 1-based
 // start and its length. A text with fewer than n fields gives start =
@@ -32,6 +40,9 @@ void FieldPos(const std::string& text, const std::string& delim, int n,
 int TrimBlanks(std::string& s, int mode);
 // As TrimBlanks, but only the space (32) counts as a blank.
 int TrimSpaces(std::string& s, int mode);
+// The part of s that TrimBlanks / TrimSpaces would keep, without moving it.
+std::string_view TrimmedBlanks(std::string_view s, int mode);
+std::string_view TrimmedSpaces(std::string_view s, int mode);
 // Removes every occurrence of each character of chars, one character after
 // the other, closing the gaps. Returns the remaining length.
 int StripChars(std::string& s, const std::string& chars);
@@ -45,7 +56,7 @@ std::string UpperTrim(const std::string& s);
 // The 12-character padded file name of the catalogue indexes: the base name
 // padded or cut to 9, then the extension (after the first dot) padded or cut
 // to 3, upper case, no dot. A name without a dot is padded or cut to 12.
-std::string DirName(const std::string& name);
+std::string DirName(std::string_view name);
 
 // The decimal value of a byte in two digits: a leading zero below 10, only the
 // last two digits from 100 on.

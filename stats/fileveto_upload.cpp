@@ -19,14 +19,15 @@ std::optional<RejectedUpload> ReadRejectedUpload(const std::string& line, std::s
   fault.clear();
   const TransferLogRecord record(line);
   if (!record.IsRejectedUpload()) return std::nullopt;
-  const double bytes = pc::roundHalfEven(pc::parseNumber(record.Bytes()));
-  const double cps = pc::roundHalfEven(pc::parseNumber(record.Cps()));
+  const std::string bytesText(record.Bytes()), cpsText(record.Cps());
+  const double bytes = pc::roundHalfEven(pc::parseNumber(bytesText));
+  const double cps = pc::roundHalfEven(pc::parseNumber(cpsText));
   if (!(bytes >= kLowest32 && bytes <= kHighest32)) {
-    fault = "byte count " + record.Bytes() + " over 32 bits";
+    fault = "byte count " + bytesText + " over 32 bits";
     return std::nullopt;
   }
   if (!pc::fitsInt16(cps)) {
-    fault = "rate " + record.Cps() + " over 16 bits";
+    fault = "rate " + cpsText + " over 16 bits";
     return std::nullopt;
   }
   if (bytes <= 0 || cps <= 0) return std::nullopt;
@@ -34,7 +35,7 @@ std::optional<RejectedUpload> ReadRejectedUpload(const std::string& line, std::s
   RejectedUpload u;
   u.user = record.User();
   u.file = record.File();
-  u.cps = record.Cps();
+  u.cps = cpsText;
   u.bytes = int32_t(bytes);
   u.minutes = float(bytes / (cps * 60));
   u.hours = u.minutes / 60;

@@ -22,7 +22,7 @@ void CountDownload(Tally& t, const std::string& key, const std::string& date) {
   const int64_t found = FindHistoryRecord(t.history, t.count, key);
   if (found == 0) return;
   PrintScrollLine(t.m, t.shown, key);
-  FileHistRecord record(t.history.get(found));
+  FileHistRecord record = HistoryRecord(t.history, found);
   CountInto(record, date);
   t.history.put(found, record.Bytes());
 }
@@ -41,9 +41,10 @@ void TallyTransferLog(Tally& t, const std::string& logName) {
   RequireFile(t.m, logName, std::string(kProgram));
   pc::TextReader in(t.m.dos, logName, kUnshared);
   std::string line;
+  TransferLogRecord record;
   while (in.readLine(line)) {
     if (!MarksDownload(line)) continue;
-    const TransferLogRecord record(line);
+    record.Read(line);
     // A line cut short names no file of its own; counting it would count
     // some other line's download again.
     if (record.FieldCount() < TransferLogRecord::kFileField) continue;

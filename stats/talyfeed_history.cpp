@@ -16,8 +16,14 @@ int64_t FindHistoryRecord(pc::RecordFile& history, int64_t count, const std::str
     // A held history is searched in place: no copy of each record probed.
     const std::string_view held = history.heldRecord(n);
     if (held.size() >= kNameLength) return std::string_view(held.data(), kNameLength).compare(key);
-    return FileHistRecord(history.get(n)).FileName().compare(key);
+    return HistoryRecord(history, n).FileName().compare(key);
   });
+}
+
+FileHistRecord HistoryRecord(pc::RecordFile& history, int64_t n) {
+  // A torn last record is held short and zero-padded here, as get() pads it.
+  const std::string_view held = history.heldRecord(n);
+  return held.empty() ? FileHistRecord(history.get(n)) : FileHistRecord(held);
 }
 
 }  // namespace korven

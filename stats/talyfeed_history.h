@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "catalog/catalog_records.h"
 #include "platform/files.h"
 
 namespace korven {
@@ -14,5 +15,8 @@ namespace korven {
 // for byte; 0 when there is none. The midpoint is rounded halves to even,
 // names compare as unsigned bytes.
 int64_t FindHistoryRecord(pc::RecordFile& history, int64_t count, const std::string& key);
+
+// Record n of the history, from the held copy without a read when it is held.
+FileHistRecord HistoryRecord(pc::RecordFile& history, int64_t n);
 
 }  // namespace korven

@@ -6,15 +6,15 @@ namespace korven {
 
 namespace {
 constexpr int kTrimBothEnds = 3;
-const std::string kNoField;
 }  // namespace
 
-TransferLogRecord::TransferLogRecord(const std::string& line) : line_(line) {
-  ParseDelimited(line_, ",", fields_, count_, kTrimBothEnds);
+void TransferLogRecord::Read(std::string_view line) {
+  line_.assign(line);
+  SplitDelimited(line_, ',', fields_, kTrimBothEnds);
 }
 
-const std::string& TransferLogRecord::Field(int n) const {
-  return n >= 1 && n <= count_ ? fields_[std::size_t(n)] : kNoField;
+std::string_view TransferLogRecord::Field(int n) const {
+  return n >= 1 && n <= FieldCount() ? fields_[std::size_t(n - 1)] : std::string_view();
 }
 
 bool TransferLogRecord::IsRejectedUpload() const {
@@ -23,10 +23,11 @@ bool TransferLogRecord::IsRejectedUpload() const {
 
 bool MarksDownload(std::string_view line) { return line.size() >= 2 && line[1] == 'D'; }
 
-std::string ShortTransferDate(const std::string& date) {
-  const std::string tail = date.size() > 2 ? date.substr(date.size() - 2) : date;
-  return date.substr(0, 6) + tail;
+std::string ShortTransferDate(std::string_view date) {
+  const std::string_view tail = date.size() > 2 ? date.substr(date.size() - 2) : date;
+  std::string shortDate(date.substr(0, 6));
+  shortDate += tail;
+  return shortDate;
 }
-
 
 }  // namespace korven

@@ -15,20 +15,29 @@ class TransferLogRecord {
   static constexpr int kFields = 8;
   static constexpr int kDateField = 3, kFileField = 5;
 
-  explicit TransferLogRecord(const std::string& line);
+  TransferLogRecord() = default;
+  explicit TransferLogRecord(std::string_view line) { Read(line); }
+  // The fields look into the record's own copy of its line.
+  TransferLogRecord(const TransferLogRecord&) = delete;
+  TransferLogRecord& operator=(const TransferLogRecord&) = delete;
+
+  // Takes line in place of the one held: one record read over a whole log
+  // reuses its room and allocates nothing once it has seen the longest line.
+  void Read(std::string_view line);
 
   // The fields the line splits into; a comma inside a field makes more.
-  int FieldCount() const { return count_; }
-  bool WellFormed() const { return count_ == kFields; }
+  int FieldCount() const { return int(fields_.size()); }
+  bool WellFormed() const { return FieldCount() == kFields; }
   // Field n (from 1) as it comes by position; empty past the line's fields.
-  const std::string& Field(int n) const;
+  // Good until the next Read.
+  std::string_view Field(int n) const;
 
-  const std::string& Direction() const { return Field(1); }
-  const std::string& User() const { return Field(2); }
-  const std::string& Date() const { return Field(kDateField); }
-  const std::string& File() const { return Field(kFileField); }
-  const std::string& Bytes() const { return Field(7); }
-  const std::string& Cps() const { return Field(8); }
+  std::string_view Direction() const { return Field(1); }
+  std::string_view User() const { return Field(2); }
+  std::string_view Date() const { return Field(kDateField); }
+  std::string_view File() const { return Field(kFileField); }
+  std::string_view Bytes() const { return Field(7); }
+  std::string_view Cps() const { return Field(8); }
 
   // A download for the ranking: the direction is exactly "(D)"; anything
   // else, lower case included, counts as an upload.
@@ -39,8 +48,7 @@ class TransferLogRecord {
 
  private:
   std::string line_;
-  std::vector<std::string> fields_;
-  int count_ = 0;
+  std::vector<std::string_view> fields_;  // into line_
 };
 
 // The download mark as the download-history update looks for it: the
@@ -49,7 +57,7 @@ bool MarksDownload(std::string_view line);
 
 // A transfer date MM-DD-YYYY cut to MM-DD-YY: its first six characters and
 // its last two.
-std::string ShortTransferDate(const std::string& date);
+std::string ShortTransferDate(std::string_view date);
 
 
 }  // namespace korven

@@ -41,10 +41,11 @@ struct Tallies {
 Tallies ScanLog(pc::Machine& m, const std::string& log) {
   Tallies t;
   pc::TextReader reader(m.dos, log, kUnshared);
+  TransferLogRecord record;
   // The whole log is read: stopping once a table holds 2,000 callers, without
   // a word, would give a report that silently leaves callers out.
   for (std::string line; reader.readLine(line);) {
-    const TransferLogRecord record(line);
+    record.Read(line);
     // A line without a name field names no caller (an empty line at the end
     // of the log, a line cut short); it counts for nobody.
     if (record.FieldCount() < 2) continue;
@@ -59,11 +60,8 @@ void WriteReport(pc::Machine& m, const std::string& name, const std::string& log
   if (m.dos.sameFile(name, log))
     OrderlyStop(m, "The report can't be written over the transfer log " + log + ".  " +
                        std::string(kProgram) + " terminated.");
-  std::string text;
-  for (const std::string& line : ReportLines(t.downloads.Table(), t.uploads.Table()))
-    text += line + "\r\n";
   pc::ReplacingWriter report(m.dos, name);
-  report.write(text);
+  report.write(ReportText(t.downloads.Table(), t.uploads.Table()));
   report.commit();
 }
 

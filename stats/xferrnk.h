@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/machine.h"
@@ -22,16 +21,25 @@ struct TransferCount {
 };
 using TransferTable = std::vector<TransferCount>;
 
-// The callers of one direction, in the order they first appear.
+// The callers of one direction, in the order they first appear. The names
+// are found through an open-addressed table of their hashes: a log names a
+// caller on every line.
 class TransferTally {
  public:
-  void Count(const std::string& name);
+  void Count(std::string_view name);
   const TransferTable& Table() const { return table_; }
+  // For the ranking, once the counting is done: reordering the table leaves
+  // the name lookup behind.
   TransferTable& Table() { return table_; }
 
  private:
+  struct Slot {
+    std::size_t hash = 0;
+    std::size_t entry = 0;  // position in table_ plus 1; 0 for an empty slot
+  };
+  void Grow();
   TransferTable table_;
-  std::unordered_map<std::string, std::size_t> position_;  // of each name in table_
+  std::vector<Slot> slots_;  // a power of two, at most half of them taken
 };
 
 // The ranked order: more transfers first, equal counts by name in ascending
@@ -44,9 +52,9 @@ void RankTable(pc::Machine& m, TransferTable& table);
 // the entry keeps its width and the count still ends in column 33.
 std::string EntryText(const TransferCount& entry);
 
-// The report's lines (without line ends): the downloaders' section always,
-// the uploaders' only when there are any.
-std::vector<std::string> ReportLines(const TransferTable& downloads, const TransferTable& uploads);
+// The report, with its line ends: the downloaders' section always, the
+// uploaders' only when there are any.
+std::string ReportText(const TransferTable& downloads, const TransferTable& uploads);
 
 }  // namespace korven::xferrnk
 

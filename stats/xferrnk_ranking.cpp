@@ -1,6 +1,7 @@
 // The two tables of XFERRNK, their ranking and the report they make.
 #include <algorithm>
-#include <utility>
+#include <charconv>
+#include <functional>
 
 #include "stats/xferrnk.h"
 
@@ -8,40 +9,87 @@ namespace korven::xferrnk {
 
 namespace {
 constexpr std::size_t kEntryWidth = 36, kNameWidth = 30, kCountWidth = 3;
-constexpr std::size_t kLineAfter = 60;  // a line is written once the buffer grows past this
+constexpr std::size_t kLineAfter = 60;  // a line is ended once it grows past this
+constexpr std::string_view kLineEnd = "\r\n";
+constexpr std::size_t kFirstSlots = 1024;
 
 // Entry i before entry j in the ranking.
 bool RanksBefore(const TransferCount& i, const TransferCount& j) {
   return i.count > j.count || (i.count == j.count && i.name < j.name);
 }
 
-void AddSection(std::vector<std::string>& lines, const std::string& title,
-                const TransferTable& table) {
-  lines.push_back(title);
-  lines.push_back(std::string(title.size(), '-'));
-  lines.push_back(" ");
-  std::string buffer;
+void AppendEntry(std::string& out, const TransferCount& entry) {
+  char digits[24];
+  const std::string_view count(digits, std::size_t(std::to_chars(digits, digits + sizeof digits,
+                                                                 entry.count).ptr - digits));
+  const std::size_t countWidth = std::max(count.size(), kCountWidth);
+  const std::size_t nameWidth = kNameWidth + kCountWidth - std::min(countWidth, kNameWidth);
+  const std::size_t start = out.size();
+  const std::string_view name = std::string_view(entry.name).substr(0, nameWidth);
+  out += name;
+  out.append(nameWidth - name.size(), ' ');
+  out.append(countWidth - count.size(), ' ');
+  out += count;
+  out.resize(start + kEntryWidth, ' ');
+}
+
+void AppendLine(std::string& text, std::string_view line) {
+  text += line;
+  text += kLineEnd;
+}
+
+void AddSection(std::string& text, std::string_view title, const TransferTable& table) {
+  AppendLine(text, title);
+  AppendLine(text, std::string(title.size(), '-'));
+  AppendLine(text, " ");
+  std::size_t lineStart = text.size();
   for (const TransferCount& entry : table) {
-    buffer += EntryText(entry);
-    if (buffer.size() > kLineAfter) lines.push_back(std::exchange(buffer, {}));
+    AppendEntry(text, entry);
+    if (text.size() - lineStart > kLineAfter) {
+      text += kLineEnd;
+      lineStart = text.size();
+    }
   }
-  if (!buffer.empty()) lines.push_back(buffer);
-  lines.push_back(" ");
+  if (text.size() > lineStart) text += kLineEnd;
+  AppendLine(text, " ");
 }
 }  // namespace
 
-void TransferTally::Count(const std::string& name) {
-  const auto [at, added] = position_.try_emplace(name, table_.size());
-  if (added)
-    table_.push_back({name, 1});
-  else
-    ++table_[at->second].count;
+void TransferTally::Count(std::string_view name) {
+  if ((table_.size() + 1) * 2 > slots_.size()) Grow();
+  const std::size_t hash = std::hash<std::string_view>{}(name);
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+    Slot& slot = slots_[at];
+    if (slot.entry == 0) {
+      table_.push_back({std::string(name), 1});
+      slot = {hash, table_.size()};
+      return;
+    }
+    if (slot.hash == hash && table_[slot.entry - 1].name == name) {
+      ++table_[slot.entry - 1].count;
+      return;
+    }
+  }
+}
+
+void TransferTally::Grow() {
+  std::vector<Slot> old = std::move(slots_);
+  slots_.assign(std::max(kFirstSlots, old.size() * 2), Slot{});
+  const std::size_t mask = slots_.size() - 1;
+  for (const Slot& slot : old) {
+    if (slot.entry == 0) continue;
+    std::size_t at = slot.hash & mask;
+    while (slots_[at].entry != 0) at = (at + 1) & mask;
+    slots_[at] = slot;
+  }
 }
 
 void RankTable(pc::Machine& m, TransferTable& table) {
   // The names are unique, so the ranking is a total order and any sort gives
   // the one result the halving-gap passes would; their dots are still shown.
-  std::sort(table.begin(), table.end(), RanksBefore);
+  std::sort(table.begin(), table.end(),
+            [](const TransferCount& i, const TransferCount& j) { return RanksBefore(i, j); });
   for (std::size_t gap = table.size();;) {
     m.con.print(".");
     gap /= 2;
@@ -50,21 +98,17 @@ void RankTable(pc::Machine& m, TransferTable& table) {
 }
 
 std::string EntryText(const TransferCount& entry) {
-  std::string count = std::to_string(entry.count);
-  if (count.size() < kCountWidth) count.insert(0, kCountWidth - count.size(), ' ');
-  const std::size_t nameWidth = kNameWidth + kCountWidth - std::min(count.size(), kNameWidth);
-  std::string text = entry.name.substr(0, nameWidth);
-  text.resize(nameWidth, ' ');
-  text += count;
-  text.resize(kEntryWidth, ' ');
+  std::string text;
+  AppendEntry(text, entry);
   return text;
 }
 
-std::vector<std::string> ReportLines(const TransferTable& downloads, const TransferTable& uploads) {
-  std::vector<std::string> lines;
-  AddSection(lines, "Downloaders", downloads);
-  if (!uploads.empty()) AddSection(lines, "Uploaders", uploads);
-  return lines;
+std::string ReportText(const TransferTable& downloads, const TransferTable& uploads) {
+  std::string text;
+  text.reserve((downloads.size() + uploads.size() + 1) / 2 * (2 * kEntryWidth + kLineEnd.size()) + 100);
+  AddSection(text, "Downloaders", downloads);
+  if (!uploads.empty()) AddSection(text, "Uploaders", uploads);
+  return text;
 }
 
 }  // namespace korven::xferrnk
