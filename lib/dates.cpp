@@ -75,6 +75,13 @@ std::string SortDate(std::string& date) {
   return Right2(date) + Mid(date, 1, 2) + Mid(date, 4, 2);
 }
 
+std::string PackedSortDate(const std::string& packed) {
+  std::string key = TwoDigit(ByteAt(packed, 0));
+  key += TwoDigit(ByteAt(packed, 1));
+  key += TwoDigit(ByteAt(packed, 2));
+  return key;
+}
+
 std::string ShortDate(const std::string& date) {
   std::string month = Mid(date, 1, 2);
   std::string day = Mid(date, 4, 2);

@@ -25,6 +25,9 @@ std::string UnpackTime(const std::string& packed);
 // The YYMMDD key of an MM-DD-YY date, compared as text. A leading blank of
 // the caller's date (a month written " 7") is first made "0" in place.
 std::string SortDate(std::string& date);
+// The YYMMDD key of a packed date: SortDate of its UnpackDate, made without
+// the text between.
+std::string PackedSortDate(const std::string& packed);
 // MM-DD-YY without the leading zeros of month and day: 01-05-92 -> 1-5-92.
 std::string ShortDate(const std::string& date);
 

@@ -14,8 +14,7 @@ void CountInto(FileHistRecord& record, std::string date) {
   // A count that reached the top of the stored word stays there rather
   // than wrapping round to no downloads at all.
   if (record.Downloads() < FileHistRecord::kMaxDownloads) record.SetDownloads(record.Downloads() + 1);
-  std::string stored = UnpackDate(record.LastDownload());
-  if (SortDate(stored) < SortDate(date)) record.SetLastDownload(PackDate(date));
+  if (PackedSortDate(record.LastDownload()) < SortDate(date)) record.SetLastDownload(PackDate(date));
 }
 
 void CountDownload(Tally& t, const std::string& key, const std::string& date) {

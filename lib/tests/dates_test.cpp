@@ -101,6 +101,15 @@ TEST(SortDate, KeyAndInPlaceRepair) {
   EXPECT_LT(SortDate(y2k), SortDate(plain));
 }
 
+TEST(SortDate, OfAPackedDateAsOfItsText) {
+  // Bytes past 99 keep only their last two digits; missing bytes count as 0.
+  for (const std::string& packed : {Bytes(92, 7, 4), Bytes(0, 0, 0), Bytes(199, 255, 100),
+                                    std::string("\x05"), std::string()}) {
+    std::string text = UnpackDate(packed);
+    EXPECT_EQ(PackedSortDate(packed), SortDate(text)) << text;
+  }
+}
+
 TEST(ShortDate, DropsLeadingZeros) {
   EXPECT_EQ(ShortDate("01-05-92"), "1-5-92");
   EXPECT_EQ(ShortDate("12-05-92"), "12-5-92");

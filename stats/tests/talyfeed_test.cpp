@@ -2,6 +2,9 @@
 // a pass over either log, the window of counted names, and the stops.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "stats/talyfeed.h"
 #include "stats/talyfeed_history.h"
 #include "stats/tests/history_test_files.h"
@@ -239,6 +242,50 @@ TEST(FileHistory, BisectionFindsEveryRecordAndNothingBetween) {
     EXPECT_EQ(korven::FindHistoryRecord(file, n, key('\xDE')), n);
     EXPECT_EQ(korven::FindHistoryRecord(file, 0, key('\xDE')), 0);
   }
+}
+
+// The held history is searched by whole words of the name: every byte
+// position counts, bytes from 128 up sort after the rest, and the answers are
+// those of the search that reads each probed record from the file.
+TEST(FileHistory, AHeldHistoryFindsWhatTheFileDoes) {
+  std::vector<std::string> names;
+  for (const std::size_t at : {0, 3, 7, 8, 11})
+    for (const char byte : {'\x20', '\x7F', '\x80', '\xDE'}) {
+      std::string name(12, 'M');
+      name[at] = byte;
+      names.push_back(name);
+    }
+  std::sort(names.begin(), names.end());
+  std::string history;
+  for (const std::string& name : names) history += HistRecord(name, 0x8000);
+  // A torn last record, whose name is still whole: it is found as well.
+  names.push_back(std::string(12, '\xFE'));
+  history += HistRecord(names.back(), 0x8000).substr(0, 14);
+
+  std::vector<std::string> keys = {std::string(11, 'M'), std::string(13, 'M'), ""};
+  for (const std::string& name : names)
+    for (const auto& [at, byte] : {std::pair{11, '\x00'}, {11, '\x81'}, {8, '\x01'}, {0, '\xFF'}}) {
+      keys.push_back(name);
+      std::string other = name;
+      other[std::size_t(at)] = byte;
+      keys.push_back(other);
+    }
+
+  testkit::Board board;
+  board.write("FILEHIST.RND", history);
+  testkit::Session s(board);
+  pc::RecordFile read(s.m().dos, "FILEHIST.RND", 17, pc::Share::Shared);
+  pc::RecordFile held(s.m().dos, "FILEHIST.RND", 17, pc::Share::Shared);
+  held.holdInMemory();
+  const auto n = int64_t(names.size());
+  for (const std::string& key : keys) {
+    const auto at = std::find(names.begin(), names.end(), key);
+    const int64_t expected = at == names.end() ? 0 : at - names.begin() + 1;
+    EXPECT_EQ(korven::FindHistoryRecord(held, n, key), expected) << testing::PrintToString(key);
+    EXPECT_EQ(korven::FindHistoryRecord(read, n, key), expected) << testing::PrintToString(key);
+  }
+  EXPECT_EQ(korven::HistoryRecord(held, n).Bytes(), read.get(n));
+  EXPECT_EQ(korven::HistoryRecord(held, 2).Bytes(), read.get(2));
 }
 
 }  // namespace
