@@ -20,11 +20,16 @@ int64_t Bisect(int64_t upper, OrderAt&& orderAt, Midpoint midpoint = Midpoint::R
   int64_t lo = 0, hi = upper;
   while (hi - lo > 1) {
     int64_t mid = (lo + hi) / 2;
-    // lo + hi odd: the half goes to the even neighbour.
-    if (midpoint == Midpoint::RoundHalfEven && (lo + hi) % 2 != 0 && mid % 2 != 0) ++mid;
+    // lo + hi odd: the half goes to the even neighbour (lo and hi are never
+    // negative, so the low bits say odd).
+    if (midpoint == Midpoint::RoundHalfEven) mid += (lo + hi) & mid & 1;
     const int order = orderAt(mid);
     if (order == 0) return mid;
-    (order > 0 ? hi : lo) = mid;
+    // Selects rather than branches: which half comes next is a coin toss
+    // that a branch would mispredict half the time.
+    const bool after = order > 0;
+    hi = after ? mid : hi;
+    lo = after ? lo : mid;
   }
   return 0;
 }

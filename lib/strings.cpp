@@ -8,8 +8,9 @@ namespace korven {
 
 namespace {
 
-bool IsBlank(unsigned char c) { return c <= 32; }
-bool IsSpace(unsigned char c) { return c == 32; }
+// Function objects rather than functions, so that the scanners inline them.
+constexpr auto IsBlank = [](unsigned char c) { return c <= 32; };
+constexpr auto IsSpace = [](unsigned char c) { return c == 32; };
 
 // Shared body of the trimming scanners; isBlank says what counts as blank.
 template <typename BlankTest>
