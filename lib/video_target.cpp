@@ -11,11 +11,7 @@ VideoTarget videoTarget(const pc::Machine& m, AdapterTest test) {
 }
 
 void writeRun(pc::Machine& m, VideoTarget t, uint16_t off, std::string_view text, uint8_t attr) {
-  for (const char c : text) {
-    m.mem.poke(t.seg, off, uint8_t(c));
-    m.mem.poke(t.seg, uint16_t(off + 1), attr);
-    off = uint16_t(off + 2);
-  }
+  m.mem.pokeCells(t.seg, off, text, attr);
 }
 
 }  // namespace korven

@@ -1,5 +1,6 @@
 #include "platform/bios.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace pc {
@@ -60,23 +61,26 @@ void Bios::scrollUp(uint8_t lines, uint8_t attr, uint8_t top, uint8_t left, uint
   if (top > bottom || left > right) return;
   const int height = bottom - top + 1;
   const int n = (lines == 0 || lines >= height) ? height : lines;
-  // The whole window lies inside the adapter's memory or it is not touched:
-  // rows are moved with memmove, one row of the window at a time.
+  // The whole window lies inside the adapter's memory or it is not touched.
   const uint32_t segBase = videoSeg() == kMonoSeg ? 0 : 0x8000;
   const uint32_t last = segBase + cellOffset(page, bottom, right) + 1;
   if (last >= Memory::kVideoSize) return;
-  uint8_t* v = mem_.video();
+  const std::size_t stride = std::size_t(cols) * 2;
   const std::size_t width = std::size_t(right - left + 1) * 2;
-  for (int r = top; r <= bottom; ++r) {
-    uint8_t* dst = v + segBase + cellOffset(page, uint8_t(r), left);
-    const int from = r + n;
-    if (from <= bottom) {
-      std::memmove(dst, v + segBase + cellOffset(page, uint8_t(from), left), width);
-    } else {
-      for (std::size_t i = 0; i < width; i += 2) {
-        dst[i] = ' ';
-        dst[i + 1] = attr;
-      }
+  uint8_t* const topLeft = mem_.video() + segBase + cellOffset(page, top, left);
+  const int kept = height - n;
+  if (width == stride) {
+    // Full rows lie end to end: one move.
+    std::memmove(topLeft, topLeft + n * stride, kept * stride);
+  } else {
+    for (int r = 0; r < kept; ++r)
+      std::memmove(topLeft + r * stride, topLeft + (r + n) * stride, width);
+  }
+  for (int r = kept; r < height; ++r) {
+    uint8_t* dst = topLeft + r * stride;
+    for (std::size_t i = 0; i < width; i += 2) {
+      dst[i] = ' ';
+      dst[i + 1] = attr;
     }
   }
   mem_.touchVideo();
@@ -91,13 +95,10 @@ void Bios::readCell(uint8_t page, uint8_t& ch, uint8_t& attr) const {
 
 void Bios::writeCells(uint8_t page, uint8_t ch, uint8_t attr, uint16_t count) {
   const CursorInfo c = cursor(page);
-  uint32_t off = cellOffset(page, c.row, c.col);
-  const uint16_t seg = videoSeg();
+  const uint32_t off = cellOffset(page, c.row, c.col);
   // The cells run on in memory row after row; the segment bounds the write.
-  for (uint32_t i = 0; i < count && off + 1 < 0x10000; ++i, off += 2) {
-    mem_.poke(seg, uint16_t(off), ch);
-    mem_.poke(seg, uint16_t(off + 1), attr);
-  }
+  const uint32_t fit = off < 0xFFFF ? (0xFFFF - off + 1) / 2 : 0;
+  mem_.fillCells(videoSeg(), uint16_t(off), ch, attr, std::min<uint32_t>(count, fit));
 }
 
 void Bios::teletype(uint8_t ch, uint8_t page) {

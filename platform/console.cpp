@@ -1,5 +1,7 @@
 #include "platform/console.h"
 
+#include <algorithm>
+
 #include "platform/numbers.h"
 #include "platform/speaker.h"
 
@@ -77,24 +79,48 @@ void Console::putChar(uint8_t ch) {
     speaker_.beep();
     return;
   }
+  const char c = char(ch);
+  printRun(std::string_view(&c, 1));
+}
+
+std::size_t Console::printRun(std::string_view text) {
   if (wrapPending()) lineFeed();
   wrap_ = false;
-  const CursorInfo c = bios_.cursor(page());
-  const uint32_t off = bios_.cellOffset(page(), c.row, c.col);
-  mem_.poke(bios_.videoSeg(), uint16_t(off), ch);
-  mem_.poke(bios_.videoSeg(), uint16_t(off + 1), attr_);
-  if (c.col + 1 < kCols) {
-    setPos(c.row, c.col + 1);
+  const uint8_t pg = page();
+  const CursorInfo c = bios_.cursor(pg);
+  std::size_t run = 1;
+  if (c.col < kCols) {
+    run = std::min(text.size(), std::size_t(kCols - c.col));
+    // A display drawn from within the write sees the cells and the cursor
+    // as they stood when that byte was written one character at a time.
+    if (mem_.onVideoWrites) run = std::min<std::size_t>(run, (mem_.writesBeforeHook() + 1) / 2);
+  }
+  const int lastCol = c.col + int(run) - 1;
+  setPos(c.row, lastCol);
+  const uint32_t off = bios_.cellOffset(pg, c.row, c.col);
+  mem_.pokeCells(bios_.videoSeg(), uint16_t(off), text.substr(0, run), attr_);
+  if (lastCol + 1 < kCols) {
+    setPos(c.row, lastCol + 1);
   } else if (immediateWrap_) {
     lineFeed();
   } else {
     wrap_ = true;
     wrapRow_ = c.row;
   }
+  return run;
 }
 
 void Console::print(const std::string& text) {
-  for (unsigned char ch : text) putChar(ch);
+  const std::string_view all(text);
+  std::size_t bell = all.find('\a');
+  for (std::size_t i = 0; i < all.size();) {
+    if (i == bell) {
+      speaker_.beep();
+      bell = all.find('\a', ++i);
+      continue;
+    }
+    i += printRun(all.substr(i, std::min(bell, all.size()) - i));
+  }
 }
 
 void Console::newline() {

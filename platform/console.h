@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -82,6 +83,9 @@ class Console {
 
  private:
   void putChar(uint8_t ch);
+  // Prints the start of text (no bell in it) that fits on the cursor's row;
+  // returns how many characters it took.
+  std::size_t printRun(std::string_view text);
   void lineFeed();
   void scrollScreen();
   uint8_t page() const;

@@ -1,5 +1,7 @@
 #include "platform/memory.h"
 
+#include <algorithm>
+
 namespace pc {
 
 Memory::Memory() = default;
@@ -40,13 +42,44 @@ void Memory::pokeWord(uint16_t seg, uint16_t off, uint16_t value) {
   poke(seg, uint16_t(off + 1), uint8_t(value >> 8));
 }
 
-uint16_t Memory::bdaWord(uint16_t off) const {
-  return uint16_t(bios_[off & 0xFF] | (bios_[(off + 1) & 0xFF] << 8));
+template <class CharAt>
+void Memory::pokeCellRun(uint16_t seg, uint16_t off, std::size_t count, uint8_t attr,
+                         CharAt charAt) {
+  const std::size_t bytes = 2 * count;
+  std::size_t first, last;
+  // A run that wraps the offset or leaves the video memory goes byte by byte.
+  if (count == 0 || off + bytes > 0x10000 || !videoIndex(seg, off, first) ||
+      !videoIndex(seg, uint16_t(off + bytes - 1), last)) {
+    for (std::size_t i = 0; i < count; ++i, off = uint16_t(off + 2)) {
+      poke(seg, off, charAt(i));
+      poke(seg, uint16_t(off + 1), attr);
+    }
+    return;
+  }
+  uint8_t* v = video_.data() + first;
+  if (!onVideoWrites) {
+    for (std::size_t i = 0; i < count; ++i) {
+      v[2 * i] = charAt(i);
+      v[2 * i + 1] = attr;
+    }
+    generation_ += bytes;
+    return;
+  }
+  // The hook sees exactly the bytes that a byte-by-byte write had made.
+  for (std::size_t b = 0; b < bytes;) {
+    const std::size_t from = b, end = std::min(bytes, b + writesBeforeHook());
+    for (; b < end; ++b) v[b] = (b & 1) ? attr : charAt(b / 2);
+    generation_ += end - from;
+    if ((generation_ & 0xFF) == 0) onVideoWrites();
+  }
 }
 
-void Memory::setBdaWord(uint16_t off, uint16_t v) {
-  bios_[off & 0xFF] = uint8_t(v);
-  bios_[(off + 1) & 0xFF] = uint8_t(v >> 8);
+void Memory::pokeCells(uint16_t seg, uint16_t off, std::string_view chars, uint8_t attr) {
+  pokeCellRun(seg, off, chars.size(), attr, [chars](std::size_t i) { return uint8_t(chars[i]); });
+}
+
+void Memory::fillCells(uint16_t seg, uint16_t off, uint8_t ch, uint8_t attr, std::size_t count) {
+  pokeCellRun(seg, off, count, attr, [ch](std::size_t) { return ch; });
 }
 
 }  // namespace pc

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstddef>
 #include <functional>
+#include <string_view>
 
 namespace pc {
 
@@ -36,12 +37,22 @@ class Memory {
   void poke(uint16_t seg, uint16_t off, uint8_t value);
   uint16_t peekWord(uint16_t seg, uint16_t off) const;
   void pokeWord(uint16_t seg, uint16_t off, uint16_t value);
+  // Cells (character, attribute) from off on, offsets wrapping at 16 bits:
+  // the same bytes, bounds, generation and onVideoWrites calls as poking
+  // each byte in turn, without the per-byte cost.
+  void pokeCells(uint16_t seg, uint16_t off, std::string_view chars, uint8_t attr);
+  void fillCells(uint16_t seg, uint16_t off, uint8_t ch, uint8_t attr, std::size_t count);
 
   // Direct views for the display and the BIOS code in this layer.
   uint8_t bdaByte(uint16_t off) const { return bios_[off & 0xFF]; }
   void setBdaByte(uint16_t off, uint8_t v) { bios_[off & 0xFF] = v; }
-  uint16_t bdaWord(uint16_t off) const;
-  void setBdaWord(uint16_t off, uint16_t v);
+  uint16_t bdaWord(uint16_t off) const {
+    return uint16_t(bios_[off & 0xFF] | (bios_[(off + 1) & 0xFF] << 8));
+  }
+  void setBdaWord(uint16_t off, uint16_t v) {
+    bios_[off & 0xFF] = uint8_t(v);
+    bios_[(off + 1) & 0xFF] = uint8_t(v >> 8);
+  }
 
   // Linear video address: 0 is B000:0000, 0x8000 is B800:0000; size 64 KiB.
   static constexpr std::size_t kVideoSize = 0x10000;
@@ -50,6 +61,9 @@ class Memory {
 
   // Incremented on every video write, so the display can skip unchanged frames.
   uint64_t videoGeneration() const { return generation_; }
+  // Video bytes still to be written before the next onVideoWrites call
+  // (1-256), for writers that want to show a consistent state at that call.
+  unsigned writesBeforeHook() const { return 256 - unsigned(generation_ & 0xFF); }
   // Called every few hundred video writes (and after each bulk change), so a
   // display can keep up with long runs of output that never wait for a key.
   std::function<void()> onVideoWrites;
@@ -60,6 +74,8 @@ class Memory {
 
  private:
   static bool videoIndex(uint16_t seg, uint16_t off, std::size_t& index);
+  template <class CharAt>
+  void pokeCellRun(uint16_t seg, uint16_t off, std::size_t count, uint8_t attr, CharAt charAt);
   std::array<uint8_t, 256> bios_{};
   std::array<uint8_t, kVideoSize> video_{};
   uint64_t generation_ = 0;
