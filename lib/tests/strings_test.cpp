@@ -15,8 +15,7 @@ struct SplitCase {
   std::vector<std::string> fields;  // expected fields 1..count
 };
 
-TEST(ParseDelimited, SplitsAtEveryDelimiter) {
-  const SplitCase cases[] = {
+const SplitCase kSplitCases[] = {
       {"A;B;;C", ";", 3, {"A", "B", "", "C"}},
       {" x , y ", ",", 3, {"x", "y"}},
       {" x , y ", ",", 0, {" x ", " y "}},
@@ -27,14 +26,35 @@ TEST(ParseDelimited, SplitsAtEveryDelimiter) {
       {"  lead;trail  ", ";", 1, {"lead", "trail  "}},
       {"  lead;trail  ", ";", 2, {"  lead", "trail"}},
       {"\xE9t\xE9 , x", ",", 3, {"\xE9t\xE9", "x"}},
+      // No quoting: a quoted comma splits like any other.
+      {"(D),\"DOE, JOHN\",,x", ",", 3, {"(D)", "\"DOE", "JOHN\"", "", "x"}},
+      {",,lead,", ",", 3, {"", "", "lead", ""}},
+      {" ", ",", 3, {""}},
   };
-  for (const SplitCase& c : cases) {
+
+TEST(ParseDelimited, SplitsAtEveryDelimiter) {
+  for (const SplitCase& c : kSplitCases) {
     std::vector<std::string> fields;
     int count = -1;
     ParseDelimited(c.text, c.delim, fields, count, c.trimMode);
     ASSERT_EQ(count, static_cast<int>(c.fields.size())) << c.text;
     for (int i = 1; i <= count; ++i) EXPECT_EQ(fields[i], c.fields[i - 1]) << c.text << " #" << i;
   }
+}
+
+// The view splitter gives the fields the copying one does, and reuses a
+// vector that held more fields before.
+TEST(SplitDelimited, TheFieldsOfParseDelimitedAsViews) {
+  std::vector<std::string_view> fields = {"left", "from", "before", "a", "b", "c", "d"};
+  for (const SplitCase& c : kSplitCases) {
+    SplitDelimited(c.text, c.delim[0], fields, c.trimMode);
+    EXPECT_EQ(std::vector<std::string>(fields.begin(), fields.end()), c.fields) << c.text;
+    for (const std::string_view field : fields)
+      EXPECT_TRUE(field.data() >= c.text.data() && field.data() + field.size() <= c.text.data() + c.text.size())
+          << c.text;
+  }
+  SplitDelimited("", ',', fields, 3);
+  EXPECT_TRUE(fields.empty());
 }
 
 TEST(ParseDelimited, NoFieldsLeaveTheArrayAlone) {
