@@ -1,36 +1,22 @@
 #include "stats/talyfeed_history.h"
 
-#include <bit>
-#include <cstring>
 #include <string_view>
 
 #include "catalog/catalog_records.h"
 #include "lib/bisection.h"
+#include "lib/byte_order.h"
 
 namespace korven {
 
 namespace {
 constexpr std::size_t kNameLength = 12;  // FileName, the record's first field
 
-// Bytes at p read most significant first, so that the words compare as the
-// bytes do as unsigned bytes.
-template <typename Word>
-Word BigEndianAt(const char* p) {
-  Word w;
-  std::memcpy(&w, p, sizeof w);
-  if constexpr (std::endian::native == std::endian::little) {
-    if constexpr (sizeof w == 8) return __builtin_bswap64(w);
-    else return __builtin_bswap32(w);
-  }
-  return w;
-}
-
 // Two names of kNameLength bytes in the host's string order, without a call
 // per probe.
 int CompareNames(const char* a, const char* b) {
-  const auto high = BigEndianAt<uint64_t>(a), keyHigh = BigEndianAt<uint64_t>(b);
+  const uint64_t high = OrderWord(a, 8), keyHigh = OrderWord(b, 8);
   if (high != keyHigh) return high < keyHigh ? -1 : 1;
-  const auto low = BigEndianAt<uint32_t>(a + 8), keyLow = BigEndianAt<uint32_t>(b + 8);
+  const uint64_t low = OrderWord(a + 8, 4), keyLow = OrderWord(b + 8, 4);
   return low < keyLow ? -1 : low > keyLow ? 1 : 0;
 }
 }  // namespace

@@ -33,9 +33,10 @@ class TransferTally {
   TransferTable& Table() { return table_; }
 
  private:
+  // Eight bytes, so that the table stays small enough to be cached.
   struct Slot {
-    std::size_t hash = 0;
-    std::size_t entry = 0;  // position in table_ plus 1; 0 for an empty slot
+    uint32_t hash = 0;   // the low half of the name's hash
+    uint32_t entry = 0;  // position in table_ plus 1; 0 for an empty slot
   };
   void Grow();
   TransferTable table_;

@@ -1,8 +1,11 @@
 // The two tables of XFERRNK, their ranking and the report they make.
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
+#include <stdexcept>
 #include <functional>
 
+#include "lib/byte_order.h"
 #include "stats/xferrnk.h"
 
 namespace korven::xferrnk {
@@ -13,9 +16,20 @@ constexpr std::size_t kLineAfter = 60;  // a line is ended once it grows past th
 constexpr std::string_view kLineEnd = "\r\n";
 constexpr std::size_t kFirstSlots = 1024;
 
-// Entry i before entry j in the ranking.
-bool RanksBefore(const TransferCount& i, const TransferCount& j) {
-  return i.count > j.count || (i.count == j.count && i.name < j.name);
+// An entry's place in the ranking: its count, then its name, of which the
+// first 16 bytes stand here as two words (zero past its end), so that most
+// comparisons settle without reading the names.
+struct RankKey {
+  int64_t count;
+  uint64_t head, tail;
+  std::size_t entry;
+};
+
+RankKey KeyOf(const TransferTable& table, std::size_t entry) {
+  const std::string& name = table[entry].name;
+  const std::size_t size = name.size();
+  return {table[entry].count, OrderWord(name.data(), std::min<std::size_t>(size, 8)),
+          size > 8 ? OrderWord(name.data() + 8, std::min<std::size_t>(size - 8, 8)) : 0, entry};
 }
 
 void AppendEntry(std::string& out, const TransferCount& entry) {
@@ -57,13 +71,14 @@ void AddSection(std::string& text, std::string_view title, const TransferTable& 
 
 void TransferTally::Count(std::string_view name) {
   if ((table_.size() + 1) * 2 > slots_.size()) Grow();
-  const std::size_t hash = std::hash<std::string_view>{}(name);
+  const auto hash = uint32_t(std::hash<std::string_view>{}(name));
   const std::size_t mask = slots_.size() - 1;
   for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
     Slot& slot = slots_[at];
     if (slot.entry == 0) {
+      if (table_.size() == UINT32_MAX) throw std::length_error("more callers than the tally numbers");
       table_.push_back({std::string(name), 1});
-      slot = {hash, table_.size()};
+      slot = {hash, uint32_t(table_.size())};
       return;
     }
     if (slot.hash == hash && table_[slot.entry - 1].name == name) {
@@ -88,8 +103,21 @@ void TransferTally::Grow() {
 void RankTable(pc::Machine& m, TransferTable& table) {
   // The names are unique, so the ranking is a total order and any sort gives
   // the one result the halving-gap passes would; their dots are still shown.
-  std::sort(table.begin(), table.end(),
-            [](const TransferCount& i, const TransferCount& j) { return RanksBefore(i, j); });
+  std::vector<RankKey> keys;
+  keys.reserve(table.size());
+  for (std::size_t entry = 0; entry < table.size(); ++entry) keys.push_back(KeyOf(table, entry));
+  // More transfers first; equal counts by name, and names that share their
+  // first 16 bytes (or differ only in zero bytes there) by the names whole.
+  std::sort(keys.begin(), keys.end(), [&](const RankKey& i, const RankKey& j) {
+    if (i.count != j.count) return i.count > j.count;
+    if (i.head != j.head) return i.head < j.head;
+    if (i.tail != j.tail) return i.tail < j.tail;
+    return table[i.entry].name < table[j.entry].name;
+  });
+  TransferTable ranked;
+  ranked.reserve(table.size());
+  for (const RankKey& key : keys) ranked.push_back(std::move(table[key.entry]));
+  table = std::move(ranked);
   for (std::size_t gap = table.size();;) {
     m.con.print(".");
     gap /= 2;

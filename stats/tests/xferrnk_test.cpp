@@ -155,6 +155,33 @@ TEST(XferrnkRanking, NamesCompareAsUnsignedBytesWithCaseAndBlanks) {
   EXPECT_EQ(names, (std::vector<std::string>{" AMY", "AMY", "AMY ", "amy", "\x80X"}));
 }
 
+// Names that agree in their first 8 or 16 bytes, or differ only by zero
+// bytes there, still rank by the whole name, at every count.
+TEST(XferrnkRanking, NamesThatShareALongStartRankByTheirWholeName) {
+  const std::string z(1, '\0');
+  const std::vector<std::string> names = {
+      "USER 0000000000001", "USER 0000000000002", "USER 000000000000", "USER 00000000000",
+      "USER 0000\xFF", "USER 0000\x7F", "USER 000", "USER 000" + z, "USER 000" + z + z,
+      "USER 00000000000" + z + "B", "USER 00000000000" + z + "A", "AMY" + z + "Z", "AMY", "",
+      std::string(40, 'Q') + "2", std::string(40, 'Q') + "1"};
+  for (int counts = 1; counts <= 3; ++counts) {
+    TransferTable table;
+    for (std::size_t i = 0; i < names.size(); ++i) table.push_back({names[i], int(i % counts) + 1});
+    TransferTable expected = table;
+    std::sort(expected.begin(), expected.end(), [](const TransferCount& a, const TransferCount& b) {
+      return a.count != b.count ? a.count > b.count : a.name < b.name;
+    });
+    testkit::Board board;
+    testkit::Session s(board);
+    korven::xferrnk::RankTable(s.m(), table);
+    ASSERT_EQ(table.size(), expected.size());
+    for (std::size_t i = 0; i < table.size(); ++i) {
+      EXPECT_EQ(table[i].name, expected[i].name) << counts << " at " << i;
+      EXPECT_EQ(table[i].count, expected[i].count) << counts << " at " << i;
+    }
+  }
+}
+
 TEST(XferrnkEntry, KeepsItsWidthWhateverTheCount) {
   const std::vector<std::pair<TransferCount, std::string>> cases = {
       {{"AMY", 7}, Pad("AMY", 30) + "  7   "},
