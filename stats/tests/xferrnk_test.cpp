@@ -123,6 +123,14 @@ TEST_F(Xferrnk, UploadsAloneLeaveTheDownloadersEmptyAndAnEmptyRow) {
   EXPECT_EQ(Row(8), "XFERRNK.TXT Created.");
 }
 
+// The ranking's order as a plain sort by count and name gives it.
+TransferTable SortedAsRanked(TransferTable table) {
+  std::sort(table.begin(), table.end(), [](const TransferCount& a, const TransferCount& b) {
+    return a.count != b.count ? a.count > b.count : a.name < b.name;
+  });
+  return table;
+}
+
 TEST(XferrnkRanking, OrdersByCountThenNameWithOneDotMoreThanPasses) {
   // entries -> dots: 1 -> 1, 2-3 -> 2, 4-7 -> 3, 8 -> 4.
   const std::vector<std::pair<int, int>> cases = {{0, 1}, {1, 1}, {2, 2}, {3, 2},
@@ -132,10 +140,7 @@ TEST(XferrnkRanking, OrdersByCountThenNameWithOneDotMoreThanPasses) {
     TransferTable table;
     for (int i = 0; i < size; ++i)
       table.push_back({"USER " + std::to_string(random() % 1000 + i * 1000), int(random() % 5)});
-    TransferTable expected = table;
-    std::sort(expected.begin(), expected.end(), [](const TransferCount& a, const TransferCount& b) {
-      return a.count != b.count ? a.count > b.count : a.name < b.name;
-    });
+    const TransferTable expected = SortedAsRanked(table);
     testkit::Board board;
     testkit::Session s(board);
     korven::xferrnk::RankTable(s.m(), table);
@@ -167,10 +172,7 @@ TEST(XferrnkRanking, NamesThatShareALongStartRankByTheirWholeName) {
   for (int counts = 1; counts <= 3; ++counts) {
     TransferTable table;
     for (std::size_t i = 0; i < names.size(); ++i) table.push_back({names[i], int(i % counts) + 1});
-    TransferTable expected = table;
-    std::sort(expected.begin(), expected.end(), [](const TransferCount& a, const TransferCount& b) {
-      return a.count != b.count ? a.count > b.count : a.name < b.name;
-    });
+    const TransferTable expected = SortedAsRanked(table);
     testkit::Board board;
     testkit::Session s(board);
     korven::xferrnk::RankTable(s.m(), table);
