@@ -76,6 +76,11 @@ class LoadedRecords {
   int64_t wholeCount() const;
   // Record n, from 1.
   std::string get(int64_t n) const;
+  // Whole record n (1 to wholeCount()), in place, copying nothing.
+  std::string_view whole(int64_t n) const {
+    return std::string_view(bytes_).substr(static_cast<std::size_t>(n - 1) * std::size_t(len_),
+                                           std::size_t(len_));
+  }
   const std::string& data() const { return bytes_; }
 
  private:

@@ -17,17 +17,18 @@ namespace {
 
 constexpr std::size_t kNameWidth = 12;
 
-std::string NameOf(const LoadedRecords& nameIndex, int64_t n) {
-  return DirIndexRecord(nameIndex.get(n)).FileName();
+// The names and the old records are looked at in place: the merge copies
+// only what it keeps.
+std::string_view NameOf(const LoadedRecords& nameIndex, int64_t n) {
+  return nameIndex.whole(n).substr(0, kNameWidth);
 }
 
-// The old record of key, found by bisection over records 1..count; empty
-// when the old history has no such name.
-std::string FindOld(const LoadedRecords& oldHistory, int64_t count, const std::string& key) {
-  const int64_t found = Bisect(count + 1, [&](int64_t n) {
-    return std::memcmp(oldHistory.get(n).data(), key.data(), kNameWidth);
+// The number of the old record of key, found by bisection over records
+// 1..count; 0 when the old history has no such name.
+int64_t FindOld(const LoadedRecords& oldHistory, int64_t count, std::string_view key) {
+  return Bisect(count + 1, [&](int64_t n) {
+    return std::memcmp(oldHistory.whole(n).data(), key.data(), kNameWidth);
   });
-  return found ? oldHistory.get(found) : std::string();
 }
 
 void CreateHistory(pc::Machine& m, NewOutputs& out) {
@@ -66,23 +67,26 @@ std::string MergedHistory(const LoadedRecords& oldHistory, const LoadedRecords& 
   // An old history out of name order (an older tool, a repair by hand) hides
   // names from the bisection; each such name is looked up exactly, so no
   // count is reset to 0 while the old file holds it.
-  std::optional<std::unordered_map<std::string, int64_t>> byName;
-  const auto exactOld = [&](const std::string& key) -> std::string {
+  std::optional<std::unordered_map<std::string_view, int64_t>> byName;
+  const auto exactOld = [&](std::string_view key) -> int64_t {
     if (!byName) {
       byName.emplace();
-      for (int64_t r = count; r >= 1; --r) (*byName)[oldHistory.get(r).substr(0, kNameWidth)] = r;
+      for (int64_t r = count; r >= 1; --r) (*byName)[oldHistory.whole(r).substr(0, kNameWidth)] = r;
     }
     const auto it = byName->find(key);
-    return it == byName->end() ? std::string() : oldHistory.get(it->second);
+    return it == byName->end() ? 0 : it->second;
   };
   std::string merged;
   merged.reserve(static_cast<std::size_t>(n) * FileHistRecord::kLength);
   for (int64_t d = 1; d <= n; ++d) {
     progress(d, n);
-    const std::string key = NameOf(nameIndex, d);
-    std::string old = FindOld(oldHistory, count, key);
-    if (old.empty()) old = exactOld(key);
-    merged += old.empty() ? FileHistRecord::Fresh(key).Bytes() : old;
+    const std::string_view key = NameOf(nameIndex, d);
+    int64_t old = FindOld(oldHistory, count, key);
+    if (old == 0) old = exactOld(key);
+    if (old == 0)
+      merged += FileHistRecord::Fresh(key).Bytes();
+    else
+      merged += oldHistory.whole(old);
   }
   return merged;
 }

@@ -1,7 +1,6 @@
 // The names found in the download paths: collected as text, sorted by
 // COLAT, and turned into the record file that the check bisects.
 #include "catalog/catalog_records.h"
-#include "catalog/dir_search.h"
 #include "catalog/listvrfy.h"
 #include "lib/bisection.h"
 #include "lib/file_services.h"
@@ -14,26 +13,19 @@ namespace korven::listvrfy {
 
 namespace {
 constexpr int kPlainFiles = 0;
-constexpr std::size_t kNameBuffer = 12;
 }  // namespace
 
 int64_t CollectFoundNames(pc::Machine& m, const std::vector<std::string>& paths) {
   int64_t found = 0;
   pc::TextWriter out(m.dos, kFoundTextName, pc::TextWriter::Mode::Create);
+  std::vector<std::string> names;
   for (const std::string& path : paths) {
     const std::string mask = path + "*.*";
     m.con.print("Scanning " + mask + " ... ");
-    DirSearch dta;
-    int result = 0;
-    FindFirst(m, dta, mask, kPlainFiles, result);
-    while (result == 0) {
-      std::string buf(kNameBuffer, ' ');
-      int length = 0;
-      FoundName(dta, buf, length);
-      out.writeLine(DirName(buf.substr(0, std::size_t(length))));
-      ++found;
-      FindNext(m, dta, result);
-    }
+    // Only the names are wanted: the search need not look at each file.
+    if (m.dos.findNames(mask, kPlainFiles, names) != 0) names.clear();
+    for (const std::string& name : names) out.writeLine(DirName(name));
+    found += int64_t(names.size());
     m.con.printLine("Done.");
   }
   out.close();
@@ -76,7 +68,13 @@ FoundNames::FoundNames(pc::Machine& m) {
 bool FoundNames::Contains(const std::string& fileName) {
   // Unsigned byte order (the character traits compare chars as unsigned),
   // as the sort made it.
-  return Bisect(bound_, [&](int64_t n) { return file_->get(n).compare(fileName); }) != 0;
+  return Bisect(bound_, [&](int64_t n) {
+           // Held whole records compare in place; the file's own reading
+           // (zero bytes past its end) serves any other.
+           const std::string_view held = file_->heldRecord(n);
+           return held.size() == FoundNameRecord::kLength ? held.compare(fileName)
+                                                          : file_->get(n).compare(fileName);
+         }) != 0;
 }
 
 void FoundNames::Discard(pc::Machine& m) {

@@ -216,6 +216,71 @@ struct Dos::Impl {
     return p;
   }
 
+  // A directory search: calls offer(name shown, status) for each entry
+  // listed, in the order DOS listed them. With namesOnly, an entry that the
+  // directory itself shows to be a plain file or a directory is judged by
+  // that and offered without a status (nullptr); any other is looked at.
+  // 0, or the DOS error of the mask.
+  int list(std::string_view mask, uint8_t attributes, bool namesOnly,
+           const std::function<void(const std::string&, const struct stat*)>& offer) const {
+    const DosName n = parse(mask);
+    if (n.error) return n.error;
+    if (n.parts.empty()) return doserr::FileNotFound;
+    const Place p = walk(n, n.parts.size() - 1);
+    if (p.error) return p.error;
+    const std::string maskForm = entryForm(n.parts.back());
+    // Hidden, system and directory entries only when the mask asks for them.
+    const uint8_t shown = attributes | attr::ReadOnly | attr::Archive;
+
+    DIR* d = ::opendir(p.dir.c_str());
+    if (!d) return doserr::PathNotFound;
+    // Every entry a search may offer: its upper-case name, its spelling and
+    // its type. Of the spellings of one name, the one the name finds is the
+    // exact upper-case one, else the first in byte order: in either case the
+    // first of its group once sorted, as an upper-case letter sorts before
+    // its lower-case one.
+    struct Entry {
+      std::string key, spelling;
+      unsigned char type;
+      bool operator<(const Entry& o) const { return key != o.key ? key < o.key : spelling < o.spelling; }
+    };
+    std::vector<Entry> entries;
+    while (const dirent* e = ::readdir(d)) {
+      const std::string_view name = e->d_name;
+      // A file named like a device cannot be reached by its name: opening the
+      // name opens the device, so no search offers it.
+      if (!isValidShortName(name) || deviceNamed(name) != Device::None) continue;
+      entries.push_back({upperCase(name), std::string(name), e->d_type});
+    }
+    std::sort(entries.begin(), entries.end());
+
+    struct stat st;
+    const auto judge = [&](const std::string& name, bool statted) {
+      if (!statted || (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))) return;
+      if (attributesOf(st) & ~shown) return;
+      offer(name, &st);
+    };
+    // A subdirectory lists itself and its parent first; the root has neither.
+    if (!p.rel.empty()) {
+      if (fitsMask(maskForm, entryForm("."))) judge(".", ::stat(p.dir.c_str(), &st) == 0);
+      if (fitsMask(maskForm, entryForm(".."))) judge("..", ::stat(parentOf(p.dir).c_str(), &st) == 0);
+    }
+    // Each status through the open directory: one component to look up.
+    const int dirFd = ::dirfd(d);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      const Entry& e = entries[i];
+      if ((i > 0 && entries[i - 1].key == e.key) || !fitsMask(maskForm, entryForm(e.key))) continue;
+      if (namesOnly && (e.type == DT_REG || e.type == DT_DIR)) {
+        // A plain file is always listed, a directory only when asked for.
+        if (e.type == DT_REG || (shown & attr::Directory)) offer(e.key, nullptr);
+        continue;
+      }
+      judge(e.key, ::fstatat(dirFd, e.spelling.c_str(), &st, 0) == 0);
+    }
+    ::closedir(d);
+    return 0;
+  }
+
   // Where a name leads, with the status of what is there.
   Resolved resolve(std::string_view name, struct stat* st = nullptr) const {
     Resolved r;
@@ -539,50 +604,27 @@ int Dos::makeDir(std::string_view name) {
 
 int Dos::findFirst(std::string_view mask, uint8_t attributes, Search& search) const {
   search = Search{};
-  const DosName n = impl_->parse(mask);
-  if (n.error) return n.error;
-  if (n.parts.empty()) return doserr::FileNotFound;
-  const Place p = impl_->walk(n, n.parts.size() - 1);
-  if (p.error) return p.error;
-  const std::string maskForm = entryForm(n.parts.back());
-  // Hidden, system and directory entries only when the mask asks for them.
-  const uint8_t shown = attributes | attr::ReadOnly | attr::Archive;
-
-  DIR* d = ::opendir(p.dir.c_str());
-  if (!d) return doserr::PathNotFound;
-  std::map<std::string, std::string> spellings;  // upper-case name -> the entry that a name finds
-  while (const dirent* e = ::readdir(d)) {
-    const std::string name = e->d_name;
-    // A file named like a device cannot be reached by its name: opening the
-    // name opens the device, so no search offers it.
-    if (!isValidShortName(name) || deviceNamed(name) != Device::None) continue;
-    const std::string key = upperCase(name);
-    auto [it, fresh] = spellings.emplace(key, name);
-    if (!fresh && it->second != key && (name == key || name < it->second)) it->second = name;
-  }
-  ::closedir(d);
-
-  auto add = [&](const std::string& shownName, const std::string& path) {
-    struct stat st;
-    if (!fitsMask(maskForm, entryForm(shownName)) || ::stat(path.c_str(), &st) != 0) return;
-    if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) return;
+  const int e = impl_->list(mask, attributes, false, [&](const std::string& name, const struct stat* st) {
     FindData f;
-    f.attr = attributesOf(st);
-    if (f.attr & ~shown) return;
-    f.stamp = stampOf(st.st_mtime);
-    f.size = S_ISDIR(st.st_mode) ? 0 : static_cast<uint32_t>(std::min<off_t>(st.st_size, 0xFFFFFFFF));
-    f.name = shownName;
+    f.attr = attributesOf(*st);
+    f.stamp = stampOf(st->st_mtime);
+    f.size = S_ISDIR(st->st_mode) ? 0 : static_cast<uint32_t>(std::min<off_t>(st->st_size, 0xFFFFFFFF));
+    f.name = name;
     search.entries.push_back(std::move(f));
-  };
-  // A subdirectory lists itself and its parent first; the root has neither.
-  if (!p.rel.empty()) {
-    add(".", p.dir);
-    add("..", parentOf(p.dir));
-  }
-  for (const auto& [key, name] : spellings) add(key, joinPath(p.dir, name));
+  });
+  if (e) return e;
   if (search.entries.empty()) return doserr::FileNotFound;
   search.next = 1;
   return 0;
+}
+
+int Dos::findNames(std::string_view mask, uint8_t attributes, std::vector<std::string>& names) const {
+  names.clear();
+  const int e = impl_->list(mask, attributes, true, [&](const std::string& name, const struct stat*) {
+    names.push_back(name);
+  });
+  if (e) return e;
+  return names.empty() ? doserr::FileNotFound : 0;
 }
 
 int Dos::findNext(Search& search) const {

@@ -158,6 +158,10 @@ class Dos {
   // case; only names that are valid 8.3 names, and no device's, are listed.
   int findFirst(std::string_view mask, uint8_t attributes, Search& search) const;
   int findNext(Search& search) const;
+  // The names findFirst and findNext would list, in their order, for a
+  // caller that needs no more of each entry: most are known from the
+  // directory alone, with no look at each file. 0, or findFirst's error.
+  int findNames(std::string_view mask, uint8_t attributes, std::vector<std::string>& names) const;
 
   // Free bytes of a drive (0 = current, 1 = A:, ...), in 64 bits; nullopt
   // for a drive that is not mapped.

@@ -583,6 +583,35 @@ TEST_F(DosTest, DirectorySearchMatchesAsDosDid) {
   EXPECT_EQ(dos.findNext(s), doserr::NoMoreFiles);
 }
 
+TEST_F(DosTest, ANamesOnlySearchListsWhatTheFullSearchLists) {
+  c.write("PLAIN.TXT", "");
+  c.write("RO.TXT", "");
+  chmod(c.path("RO.TXT").c_str(), 0444);
+  c.write("Mixed.Txt", "");
+  c.write("mIXED.TXT", "");
+  c.write("long_filename.txt", "");
+  c.write("prn.dat", "");
+  c.mkdir("DIR");
+  c.write("DIR/INNER.DAT", "");
+  c.mkdir("DIR/SUB");
+  // Entries whose kind only a look at the file tells.
+  std::filesystem::create_symlink("PLAIN.TXT", c.path("TOFILE.LNK"));
+  std::filesystem::create_symlink("DIR", c.path("TODIR"));
+  std::filesystem::create_symlink("NOWHERE", c.path("DANGLE.LNK"));
+  ASSERT_EQ(mkfifo(c.path("PIPE").c_str(), 0644), 0);
+  const char* masks[] = {"*.*", "*", "*.TXT", "M*.*", "dir\\*.*", "DIR\\S*", "NOPE\\*.*", "*.XYZ"};
+  for (const char* mask : masks) {
+    for (uint8_t attributes : {uint8_t(0), pc::attr::Directory}) {
+      pc::Search s;
+      const int full = dos.findFirst(mask, attributes, s);
+      std::vector<std::string> names;
+      EXPECT_EQ(dos.findNames(mask, attributes, names), full) << mask;
+      EXPECT_EQ(names, find(mask, attributes)) << mask << " " << int(attributes);
+    }
+  }
+  EXPECT_EQ(find("*.*"), (std::vector<std::string>{"MIXED.TXT", "PLAIN.TXT", "RO.TXT", "TOFILE.LNK"}));
+}
+
 TEST_F(DosTest, SearchShowsTheEntryThatItsNameReaches) {
   c.write("dup.txt", "lower");
   c.write("DUP.TXT", "upper!");
