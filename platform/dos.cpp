@@ -242,17 +242,35 @@ struct Dos::Impl {
     struct Entry {
       std::string key, spelling;
       unsigned char type;
-      bool operator<(const Entry& o) const { return key != o.key ? key < o.key : spelling < o.spelling; }
     };
     std::vector<Entry> entries;
+    // A valid 8.3 name has at most 12 characters, none of them NUL: as
+    // big-endian numbers, zero-padded, its bytes order as the name does.
+    struct Order {
+      uint64_t head;
+      uint32_t tail, entry;
+    };
+    std::vector<Order> order;
     while (const dirent* e = ::readdir(d)) {
       const std::string_view name = e->d_name;
       // A file named like a device cannot be reached by its name: opening the
       // name opens the device, so no search offers it.
       if (!isValidShortName(name) || deviceNamed(name) != Device::None) continue;
-      entries.push_back({upperCase(name), std::string(name), e->d_type});
+      std::string key = upperCase(name);
+      unsigned char bytes[12] = {};
+      key.copy(reinterpret_cast<char*>(bytes), sizeof bytes);
+      uint64_t head = 0;
+      uint32_t tail = 0;
+      for (int i = 0; i < 8; ++i) head = head << 8 | bytes[i];
+      for (int i = 8; i < 12; ++i) tail = tail << 8 | bytes[i];
+      order.push_back({head, tail, uint32_t(entries.size())});
+      entries.push_back({std::move(key), std::string(name), e->d_type});
     }
-    std::sort(entries.begin(), entries.end());
+    std::sort(order.begin(), order.end(), [&](const Order& a, const Order& b) {
+      if (a.head != b.head) return a.head < b.head;
+      if (a.tail != b.tail) return a.tail < b.tail;
+      return entries[a.entry].spelling < entries[b.entry].spelling;
+    });
 
     struct stat st;
     const auto judge = [&](const std::string& name, bool statted) {
@@ -267,9 +285,10 @@ struct Dos::Impl {
     }
     // Each status through the open directory: one component to look up.
     const int dirFd = ::dirfd(d);
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-      const Entry& e = entries[i];
-      if ((i > 0 && entries[i - 1].key == e.key) || !fitsMask(maskForm, entryForm(e.key))) continue;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+      const Entry& e = entries[order[i].entry];
+      if (i > 0 && order[i - 1].head == order[i].head && order[i - 1].tail == order[i].tail) continue;
+      if (!fitsMask(maskForm, entryForm(e.key))) continue;
       if (namesOnly && (e.type == DT_REG || e.type == DT_DIR)) {
         // A plain file is always listed, a directory only when asked for.
         if (e.type == DT_REG || (shown & attr::Directory)) offer(e.key, nullptr);

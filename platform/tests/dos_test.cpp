@@ -591,6 +591,11 @@ TEST_F(DosTest, ANamesOnlySearchListsWhatTheFullSearchLists) {
   c.write("mIXED.TXT", "");
   c.write("long_filename.txt", "");
   c.write("prn.dat", "");
+  c.write("CAF\xE9.TXT", "");  // bytes order unsigned
+  c.write("CAFZ.TXT", "");
+  c.write("AB.TXT", "");      // a name before its longer ones
+  c.write("ABCDEFGH.TXT", "");
+  c.write("ABCDEFGH", "");
   c.mkdir("DIR");
   c.write("DIR/INNER.DAT", "");
   c.mkdir("DIR/SUB");
@@ -609,7 +614,9 @@ TEST_F(DosTest, ANamesOnlySearchListsWhatTheFullSearchLists) {
       EXPECT_EQ(names, find(mask, attributes)) << mask << " " << int(attributes);
     }
   }
-  EXPECT_EQ(find("*.*"), (std::vector<std::string>{"MIXED.TXT", "PLAIN.TXT", "RO.TXT", "TOFILE.LNK"}));
+  EXPECT_EQ(find("*.*"), (std::vector<std::string>{"AB.TXT", "ABCDEFGH", "ABCDEFGH.TXT", "CAFZ.TXT",
+                                                   "CAF\xE9.TXT", "MIXED.TXT", "PLAIN.TXT", "RO.TXT",
+                                                   "TOFILE.LNK"}));
 }
 
 TEST_F(DosTest, SearchShowsTheEntryThatItsNameReaches) {
@@ -623,6 +630,13 @@ TEST_F(DosTest, SearchShowsTheEntryThatItsNameReaches) {
   EXPECT_EQ(s.found().size, 6u);
   ASSERT_EQ(dos.findFirst("RO.TXT", 0, s), 0);
   EXPECT_EQ(s.found().attr, pc::attr::Archive | pc::attr::ReadOnly);
+  // No exact upper-case spelling: the first in byte order, as a name finds it.
+  c.write("mIXED.TXT", "ab");
+  c.write("Mixed.Txt", "abc");
+  ASSERT_EQ(dos.findFirst("M*.*", 0, s), 0);
+  EXPECT_EQ(s.entries.size(), 1u);
+  EXPECT_EQ(s.found().size, 3u);
+  EXPECT_EQ(dos.resolve("MIXED.TXT").path, c.path("Mixed.Txt"));
 }
 
 TEST_F(DosTest, RemoveRefusesReadOnlyFilesAndDirectories) {
