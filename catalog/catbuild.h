@@ -69,22 +69,22 @@ class LoadedRecords {
   LoadedRecords(pc::Machine& m, std::string_view name, int recordLength);
   // Reads an open file whole, from its start.
   LoadedRecords(pc::DosFile& file, std::string_view name, int recordLength);
-  int64_t bytes() const { return static_cast<int64_t>(bytes_.size()); }
+  int64_t bytes() const { return static_cast<int64_t>(size_); }
   // Whole records, halves to even, as the record files count them.
   int64_t count() const;
   // Whole records only, the remainder dropped.
   int64_t wholeCount() const;
-  // Record n, from 1.
-  std::string get(int64_t n) const;
-  // Whole record n (1 to wholeCount()), in place, copying nothing.
-  std::string_view whole(int64_t n) const {
-    return std::string_view(bytes_).substr(static_cast<std::size_t>(n - 1) * std::size_t(len_),
-                                           std::size_t(len_));
-  }
-  const std::string& data() const { return bytes_; }
+  // Record n, from 1, in place (good while the records live), as the
+  // record file would give it: zero bytes past the end.
+  std::string_view record(int64_t n) const;
+  // The file's bytes as read.
+  std::string_view data() const { return std::string_view(bytes_.data(), size_); }
 
  private:
+  // The bytes read, then zero bytes to the end of a torn last record and
+  // one record more, so that every record reads in place.
   std::string bytes_;
+  std::size_t size_ = 0;
   int len_;
 };
 

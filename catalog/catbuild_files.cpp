@@ -28,21 +28,21 @@ LoadedRecords::LoadedRecords(pc::DosFile& file, std::string_view name, int recor
     done += got;
   }
   if (error) throw pc::FileFault{error, std::string(name), "read"};
-  bytes_.resize(done);
+  size_ = done;
+  const std::size_t len = static_cast<std::size_t>(len_);
+  bytes_.resize((done + len - 1) / len * len + len, '\0');
 }
 
 int64_t LoadedRecords::count() const { return pc::recordCount(bytes(), len_); }
 
 int64_t LoadedRecords::wholeCount() const { return bytes() / len_; }
 
-std::string LoadedRecords::get(int64_t n) const {
-  const auto from = static_cast<std::size_t>((n - 1) * len_);
-  std::string record = from < bytes_.size() ? bytes_.substr(from, static_cast<std::size_t>(len_))
-                                            : std::string();
-  // Only the last record of a file whose length is no multiple of the record
-  // length runs past the end; it reads with zero bytes filled in.
-  record.resize(static_cast<std::size_t>(len_), '\0');
-  return record;
+std::string_view LoadedRecords::record(int64_t n) const {
+  const std::size_t len = static_cast<std::size_t>(len_);
+  const auto from = static_cast<std::size_t>(n - 1) * len;
+  // Past the end every record reads as zero bytes, as the zero record after
+  // the last one does.
+  return std::string_view(bytes_).substr(std::min(from, bytes_.size() - len), len);
 }
 
 void WriteWholeFile(pc::Machine& m, std::string_view name, std::string_view bytes) {

@@ -20,14 +20,14 @@ constexpr std::size_t kNameWidth = 12;
 // The names and the old records are looked at in place: the merge copies
 // only what it keeps.
 std::string_view NameOf(const LoadedRecords& nameIndex, int64_t n) {
-  return nameIndex.whole(n).substr(0, kNameWidth);
+  return nameIndex.record(n).substr(0, kNameWidth);
 }
 
 // The number of the old record of key, found by bisection over records
 // 1..count; 0 when the old history has no such name.
 int64_t FindOld(const LoadedRecords& oldHistory, int64_t count, std::string_view key) {
   return Bisect(count + 1, [&](int64_t n) {
-    return std::memcmp(oldHistory.whole(n).data(), key.data(), kNameWidth);
+    return std::memcmp(oldHistory.record(n).data(), key.data(), kNameWidth);
   });
 }
 
@@ -71,7 +71,7 @@ std::string MergedHistory(const LoadedRecords& oldHistory, const LoadedRecords& 
   const auto exactOld = [&](std::string_view key) -> int64_t {
     if (!byName) {
       byName.emplace();
-      for (int64_t r = count; r >= 1; --r) (*byName)[oldHistory.whole(r).substr(0, kNameWidth)] = r;
+      for (int64_t r = count; r >= 1; --r) (*byName)[oldHistory.record(r).substr(0, kNameWidth)] = r;
     }
     const auto it = byName->find(key);
     return it == byName->end() ? 0 : it->second;
@@ -86,7 +86,7 @@ std::string MergedHistory(const LoadedRecords& oldHistory, const LoadedRecords& 
     if (old == 0)
       merged += FileHistRecord::Fresh(key).Bytes();
     else
-      merged += oldHistory.whole(old);
+      merged += oldHistory.record(old);
   }
   return merged;
 }

@@ -14,7 +14,7 @@ void KeyRuns(const LoadedRecords& index, KeyOf keyOf, Emit emit) {
   int16_t first = 0, last = 0;
   const int64_t n = index.count();
   for (int64_t i = 1; i <= n; ++i) {
-    const std::string key = keyOf(DirIndexRecord(index.get(i)));
+    const std::string key = keyOf(DirIndexRecord(index.record(i)));
     if (key != prev) {
       if (!prev.empty()) emit(prev, first, last);
       prev = key;

@@ -28,7 +28,7 @@ void CutDateIndex(pc::Machine& m) {
     const LoadedRecords sorted(m, kDirSrtTmpName, DirSortRecord::kLength);
     const int64_t n = sorted.count();
     index.reserve(static_cast<std::size_t>(n) * DirIndexRecord::kLength);
-    for (int64_t i = 1; i <= n; ++i) index += sorted.get(i).substr(0, DirIndexRecord::kLength);
+    for (int64_t i = 1; i <= n; ++i) index += sorted.record(i).substr(0, DirIndexRecord::kLength);
   }
   WriteWholeFile(m, kNewSrtDirName, index);
   RemoveIfThere(m, std::string(kDirSrtTmpName));

@@ -11,6 +11,8 @@ namespace korven::catbuild {
 namespace {
 
 constexpr int kCounterRow = 3, kCounterCol = 9, kNameCol = 21;
+// DIR.RND goes to its new file in blocks of about this many bytes.
+constexpr std::size_t kDirRndBlock = 1 << 16;
 
 void ShowCounter(pc::Machine& m, int entries, int attr) {
   std::string digits = std::to_string(entries);
@@ -25,14 +27,24 @@ int PassCatalogText(pc::Machine& m, const Settings& s, pc::TextReader& text, New
   // earlier, longer catalogue survives in it; the new DIR.RND is a new file.
   pc::TextWriter dirTmp(m.dos, kDirTmpName, pc::TextWriter::Mode::Create, pc::Share::Exclusive);
   out.dirRnd.emplace(m.dos, kDirRndName);
+  // The new file is a temporary until the whole set is in place, so it is
+  // written as the pass goes.
   std::string dirRnd;
+  dirRnd.reserve(kDirRndBlock + DirLineRecord::kLength);
+  const auto store = [&](std::string_view line) {
+    dirRnd += DirLineRecord::FromLine(line).View();
+    if (dirRnd.size() >= kDirRndBlock) {
+      out.dirRnd->write(dirRnd);
+      dirRnd.clear();
+    }
+  };
 
   std::string line;
   int stored = 0;
   for (int header = 1; header <= 2; ++header) {
     if (!text.readLine(line))
       StopBuild(m, "The catalogue text " + s.CfgCatalogText + " has fewer than two lines.");
-    dirRnd += DirLineRecord::FromLine(line).Bytes();
+    store(line);
     ++stored;
   }
 
@@ -53,12 +65,12 @@ int PassCatalogText(pc::Machine& m, const Settings& s, pc::TextReader& text, New
       ShowCounter(m, ++entries, s.textAttr);
       if (entry) {
         entry->SetExtraLines(static_cast<int16_t>(pending));
-        dirTmp.write(entry->Bytes());
+        dirTmp.write(entry->View());
       }
       entry = record;
       pending = 0;
     }
-    dirRnd += DirLineRecord::FromLine(line).Bytes();
+    store(line);
     ++stored;
   }
 
@@ -66,7 +78,7 @@ int PassCatalogText(pc::Machine& m, const Settings& s, pc::TextReader& text, New
     StopBuild(m, "The catalogue text " + s.CfgCatalogText + " holds no entry line.");
   entry->SetExtraLines(static_cast<int16_t>(pending));
   ShowCounter(m, entries, s.textAttr);
-  dirTmp.write(entry->Bytes());
+  dirTmp.write(entry->View());
   dirTmp.close();
   out.dirRnd->write(dirRnd);
   return entries;

@@ -8,7 +8,9 @@
 namespace korven {
 
 namespace {
-constexpr std::size_t kCopyBlock = 4096;
+// Large enough that a catalogue file of some megabytes is copied in a few
+// dozen reads and writes.
+constexpr std::size_t kCopyBlock = 1 << 16;
 constexpr int kCopyFailed = -1;
 
 // Copies the whole of source into a new file that replaces dest once it is

@@ -31,6 +31,8 @@ class FixedRecord {
 
   // The whole record, always N bytes: what is written back to the file.
   std::string Bytes() const { return std::string(bytes_.data(), N); }
+  // The same bytes in place, for appending to a buffer without a copy of its own.
+  std::string_view View() const { return std::string_view(bytes_.data(), N); }
   uint8_t ByteAt(std::size_t offset) const { return static_cast<uint8_t>(bytes_.at(offset)); }
 
   friend bool operator==(const FixedRecord& a, const FixedRecord& b) { return a.bytes_ == b.bytes_; }

@@ -119,6 +119,32 @@ LoadedRecords NameIndex(const std::vector<std::string>& names) {
   return LoadedRecords(s.m(), "I", 18);
 }
 
+TEST(CatbuildHistory, LoadedRecordsReadInPlaceAsTheRecordFileGivesThem) {
+  const std::string z4(4, '\0');
+  struct Case {
+    std::string bytes;
+    int64_t count, whole;
+    std::vector<std::string> records;  // records 1, 2, ...
+  } cases[] = {
+      {"", 0, 0, {z4, z4}},
+      {"AAAABBBBCC", 2, 2, {"AAAA", "BBBB", std::string("CC\0\0", 4), z4, z4}},  // a torn last record
+      {"AAAABBBBCCC", 3, 2, {"AAAA", "BBBB", std::string("CCC\0", 4), z4}},
+      {"AAAABBBB", 2, 2, {"AAAA", "BBBB", z4}},
+  };
+  for (const Case& c : cases) {
+    testkit::Board board;
+    board.write("R", c.bytes);
+    testkit::Session s(board);
+    const LoadedRecords r(s.m(), "R", 4);
+    EXPECT_EQ(r.data(), c.bytes);
+    EXPECT_EQ(r.count(), c.count) << c.bytes;
+    EXPECT_EQ(r.wholeCount(), c.whole) << c.bytes;
+    for (std::size_t n = 0; n < c.records.size(); ++n)
+      EXPECT_EQ(r.record(int64_t(n) + 1), c.records[n]) << c.bytes << " record " << n + 1;
+    EXPECT_EQ(r.record(1000), z4);
+  }
+}
+
 TEST(CatbuildHistory, ANameTheBisectionMissesInAnUnsortedHistoryKeepsItsCount) {
   // Out of order, the bisection never probes A at record 3 (the midpoint of
   // 0 and 5 is 2, a half going to the even neighbour); the exact lookup

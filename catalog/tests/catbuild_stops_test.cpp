@@ -118,7 +118,16 @@ TEST(CatbuildStops, ThirtyTwoThousandSevenHundredSixtySevenLinesFit) {
   b.board.write("DIRLIST", NumberedText(32767));
   ASSERT_EQ(b.Run(), 0) << b.session->err;
   EXPECT_EQ(rowText(b.m(), 3), "Counter:32765 File: F0032765 ZIP");
-  EXPECT_EQ(b.board.read("DIR.RND").size(), 32767u * 79);
+  // Every line in its record, across the blocks the pass writes it in.
+  std::string dirRnd;
+  std::size_t start = 0;
+  const std::string text = NumberedText(32767);
+  for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2) {
+    std::string line = text.substr(start, end - start);
+    line.resize(79, ' ');
+    dirRnd += line;
+  }
+  EXPECT_EQ(b.board.read("DIR.RND"), dirRnd);
   const std::string index = b.board.read("DIR.IND");
   ASSERT_EQ(index.size(), 32765u * 18);
   EXPECT_EQ(index.substr(index.size() - 18), IndexBytes("F0032765 ZIP", 32767, 0, "UT"));

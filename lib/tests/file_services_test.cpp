@@ -100,7 +100,8 @@ TEST(DeleteFile, ResultIsTheDosErrorCode) {
 
 TEST(CopyFile, CopiesBytesAndStampWhateverTheLength) {
   for (const std::size_t length : {std::size_t(0), std::size_t(1), std::size_t(4096),
-                                   std::size_t(4097), std::size_t(8192)}) {
+                                   std::size_t(4097), std::size_t(8192), std::size_t(65535),
+                                   std::size_t(65536), std::size_t(65537), std::size_t(3 << 16)}) {
     testkit::Board board;
     std::string bytes(length, '\0');
     for (std::size_t i = 0; i < length; ++i) bytes[i] = char(i * 7 + i / 256);
@@ -174,7 +175,7 @@ TEST(CopyFile, OntoItselfLeavesTheSourceWhole) {
 
 TEST(CopyFile, FailedWriteKeepsTheOldDestination) {
   testkit::Board board;
-  board.write("SOURCE.DAT", std::string(10000, 's'));
+  board.write("SOURCE.DAT", std::string(200000, 's'));  // written in several blocks
   board.write("DEST.DAT", "good old copy");
   testkit::Session s(board);
   s.m().dos.failWriteAfter(2);
