@@ -103,12 +103,36 @@ std::string RecordFile::get(int64_t n) {
     const auto from = std::size_t(n - blockFirst_) * len;
     if (from < block_.size()) got = block_.copy(record.data(), len, from);
   } else {
-    const int e = file_->readAt((n - 1) * len_, record.data(), len, got);
-    if (e) throw FileFault{e, name_, "read"};
+    readRecord(n, record.data(), got);
   }
   // Past the end the record reads as zero bytes.
   std::fill(record.begin() + static_cast<std::ptrdiff_t>(got), record.end(), '\0');
   return record;
+}
+
+std::string RecordFile::getCurrent(int64_t n) {
+  if (held_ || aheadRecords_ <= 1) return get(n);
+  if (n < 1 || n > INT64_MAX / len_) throw FileFault{0, name_, "read record " + std::to_string(n) + " of"};
+  const auto len = std::size_t(len_);
+  std::string record(len, '\0');
+  std::size_t got = 0;
+  readRecord(n, record.data(), got);
+  // The block keeps up, so a later get() of the record sees it as read now.
+  if (blockFirst_ != 0 && n >= blockFirst_ && got == len) {
+    const uint64_t from = uint64_t(n - blockFirst_) * len;
+    if (from + len <= block_.size()) block_.replace(std::size_t(from), len, record);
+  }
+  return record;
+}
+
+void RecordFile::readRecord(int64_t n, char* to, std::size_t& got) {
+  const int e = file_->readAt((n - 1) * len_, to, std::size_t(len_), got);
+  if (e) throw FileFault{e, name_, "read"};
+}
+
+int64_t RecordFile::fileBytes() {
+  knownBytes_ = file_->size();
+  return knownBytes_;
 }
 
 void RecordFile::put(int64_t n, std::string_view record) {
@@ -117,16 +141,25 @@ void RecordFile::put(int64_t n, std::string_view record) {
     throw std::length_error("record longer than the file's record length");
   std::string whole(record);
   whole.resize(static_cast<std::size_t>(len_), '\0');
-  const int64_t at = (n - 1) * len_, end = bytes();
+  const int64_t at = (n - 1) * len_;
+  // No one shortens a record file, so a record that ends within the length
+  // seen last lies whole in the file: only one that may reach past it asks.
+  const int64_t end = held_ ? int64_t(image_.size()) : at + len_ <= knownBytes_ ? knownBytes_ : fileBytes();
   if (at < end && end < at + len_) whole.resize(static_cast<std::size_t>(end - at));
   const auto from = static_cast<std::size_t>(at);
-  blockFirst_ = 0;  // a block read before this write is out of date
   if (!batched_) {
     std::size_t put = 0;
     const int e = file_->writeAt(at, whole.data(), whole.size(), put);
     // A write of fewer bytes than asked is how DOS reports a full disk.
-    if (e || put != whole.size()) throw FileFault{e ? e : doserr::DiskFull, name_, "write"};
-    if (!held_) return;
+    if (e || put != whole.size()) {
+      blockFirst_ = 0;  // what the file now holds there is not known
+      throw FileFault{e ? e : doserr::DiskFull, name_, "write"};
+    }
+    knownBytes_ = std::max(knownBytes_, at + int64_t(put));
+    if (!held_) {
+      keepBlock(n, whole);
+      return;
+    }
   } else if (dirtyFrom_ == dirtyTo_) {
     dirtyFrom_ = from;
     dirtyTo_ = from + whole.size();
@@ -136,6 +169,17 @@ void RecordFile::put(int64_t n, std::string_view record) {
   }
   if (from + whole.size() > image_.size()) image_.resize(from + whole.size(), '\0');
   image_.replace(from, whole.size(), whole);
+}
+
+// The block takes this program's write of record n: a record it holds whole
+// is changed in place; one it holds only in part is read again when needed.
+void RecordFile::keepBlock(int64_t n, std::string_view written) {
+  if (blockFirst_ == 0) return;
+  const int64_t from = (n - blockFirst_) * len_, size = int64_t(block_.size());
+  if (from >= 0 && from + len_ <= size && written.size() == std::size_t(len_))
+    block_.replace(std::size_t(from), written.size(), written);
+  else if (from + len_ > 0 && from < size)
+    blockFirst_ = 0;
 }
 
 // The span between two changed records holds the file's own bytes (no one
@@ -173,6 +217,7 @@ DosFile& RecordFile::file() {
     image_.clear();
   }
   blockFirst_ = 0;
+  knownBytes_ = 0;  // what is done through it may shorten the file
   return *file_;
 }
 

@@ -43,10 +43,14 @@ class RecordFile {
   int64_t appendSlot() const;
   // Record n (from 1), always recordLength bytes: zero bytes past the end.
   std::string get(int64_t n);
+  // Record n as the file has it now, read past the read-ahead block: what a
+  // pass that read ahead over a shared file reads just before changing it.
+  std::string getCurrent(int64_t n);
   // Writes record n (from 1); a write past the end extends the file, the gap
   // zero-filled. A torn last record (the file ends inside it) is written only
   // as far as the file reaches: no write makes it whole, so the file's length
-  // changes only when records are added.
+  // changes only when records are added. The file's length is asked only
+  // for a record that may reach past the length seen last (files only grow).
   void put(int64_t n, std::string_view record);
   void flush();
   // Reads the whole file in one read and from then on serves get() from
@@ -67,11 +71,13 @@ class RecordFile {
   // record where the file ends inside it, empty past its end or when the
   // file is not held. Good until the next put().
   std::string_view heldRecord(int64_t n) const;
-  // For a pass that reads the records in order and changes none of them (a
-  // report over a shared file): a record not read yet is read together with
-  // the next `records` - 1 in one read. Fine for a shared file, since each
-  // record is still read as it stands when the pass reaches it, give or
-  // take the rest of its block.
+  // For a pass that reads the records in order: a record not read yet is
+  // read together with the next `records` - 1 in one read. Fine for a
+  // shared file, since each record is still read as it stands when the pass
+  // reaches it, give or take the rest of its block; a pass that changes
+  // records reads each one it changes again by getCurrent(). This program's
+  // own writes are seen in the block. Called again, it lets the block go
+  // (a new pass reads afresh).
   void readAhead(int records);
   // The file itself, for what records cannot do. Its copy and blocks are let
   // go first (changes owed written back), since what is done through it
@@ -90,6 +96,12 @@ class RecordFile {
   int aheadRecords_ = 0;
   int64_t blockFirst_ = 0;  // the record block_ starts with (0: none)
   std::string block_;
+  // The least the file's length can be: the length last asked for or the end
+  // of this handle's last write, whichever is further (0: not known yet).
+  int64_t knownBytes_ = 0;
+  int64_t fileBytes();
+  void readRecord(int64_t n, char* to, std::size_t& got);
+  void keepBlock(int64_t n, std::string_view written);
 };
 
 class TextReader {

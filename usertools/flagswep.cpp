@@ -100,13 +100,11 @@ void RunPass(Sweep& sweep, pc::RecordFile& users, int64_t count, Mode mode) {
     sweep.Show("");
   }
 
-  const int64_t written = RewriteUsers(users, count, [&](UserRecord& user) {
-    if (user.AccessLevel() == kSysopLevel) return false;
-    for (int s = kFirstSection; s <= kLastSection; ++s)
-      if (selected.test(std::size_t(s))) ChangeSections(user, s, s, set);
-    sweep.Show(user.UserName());
-    return true;
-  });
+  const SectionMask mask = SectionsOf(selected);
+  const int64_t written = RewriteUsers(
+      users, count, [](const UserRecord& user) { return user.AccessLevel() != kSysopLevel; },
+      [&](const UserRecord& user) { sweep.Show(user.UserName()); },
+      [&](UserRecord& user) { ChangeSections(user, mask, set); });
 
   sweep.Show("");
   sweep.Show("");

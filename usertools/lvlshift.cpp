@@ -47,16 +47,18 @@ void RefuseVersion(pc::Machine& m) {
 int64_t MoveUsers(pc::Machine& m, pc::RecordFile& users, int64_t count, int from, int to,
                   const LevelMask& mask, bool selectAll) {
   const int nameRow = m.con.row();
-  return RewriteUsers(users, count, [&](UserRecord& user) {
-    if (user.AccessLevel() != from) return false;
-    // Each name overwrites the one before on the same row.
-    m.con.locate(nameRow, 1);
-    m.con.showCursor(false);
-    m.con.print(user.UserName());
-    user.SetAccessLevel(uint8_t(to));
-    if (mask.state == LevelMask::State::Valid) ImposeLevelMask(user, mask.bits, selectAll);
-    return true;
-  });
+  return RewriteUsers(
+      users, count, [&](const UserRecord& user) { return user.AccessLevel() == from; },
+      [&](const UserRecord& user) {
+        // Each name overwrites the one before on the same row.
+        m.con.locate(nameRow, 1);
+        m.con.showCursor(false);
+        m.con.print(user.UserName());
+      },
+      [&](UserRecord& user) {
+        user.SetAccessLevel(uint8_t(to));
+        if (mask.state == LevelMask::State::Valid) ImposeLevelMask(user, mask.bits, selectAll);
+      });
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "usertools/lvlshift_mask.h"
 
 #include "lib/file_services.h"
-#include "membmgr/section_bits.h"
 #include "membmgr/user_index.h"
 #include "usertools/user_sweep.h"
 
@@ -38,12 +37,14 @@ std::string LevelMaskReport(const LevelMask& mask, int level) {
 
 void ImposeLevelMask(UserRecord& user, const std::string& mask, bool selectAll) {
   user.SetAllowedSections(mask);
+  // Byte by byte, bits of sections 1-255 only: the last byte's top bit
+  // stands for no section and stays as it is.
   std::string selected = user.SelectedSections();
-  for (int s = kFirstSection; s <= kLastSection; ++s) {
-    if (TestBit(mask, s) == 0)
-      ClearBit(selected, s);
-    else if (selectAll)
-      SetBit(selected, s);
+  for (std::size_t i = 0; i < selected.size(); ++i) {
+    const unsigned sections = i + 1 == kSectionMaskBytes ? 0x7Fu : 0xFFu;
+    const unsigned allowed = (i < mask.size() ? uint8_t(mask[i]) : 0u) & sections;
+    const unsigned byte = uint8_t(selected[i]);
+    selected[i] = char((byte & ~sections) | (byte & allowed) | (selectAll ? allowed : 0u));
   }
   user.SetSelectedSections(selected);
 }

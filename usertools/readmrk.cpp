@@ -44,11 +44,12 @@ int run_readmrk(pc::Machine& m, const std::vector<std::string>&) {
     // Held unshared: read in one go, the changes written back in one write.
     users.holdInMemory(pc::RecordFile::Writes::Batched);
     if (korven::HoldsFormat512(users)) {
-      korven::RewriteUsers(users, users.count(), [&](korven::UserRecord& user) {
-        m.con.printLine(withoutTrailingSpaces(user.UserName()));
-        user.SetHMP(hmp);
-        return true;
-      });
+      korven::RewriteUsers(
+          users, users.count(), [](const korven::UserRecord&) { return true; },
+          [&](const korven::UserRecord& user) {
+            m.con.printLine(withoutTrailingSpaces(user.UserName()));
+          },
+          [&](korven::UserRecord& user) { user.SetHMP(hmp); });
       users.writeBack();
     } else {
       refuse("This isn't a version 5.12 USERS file!");

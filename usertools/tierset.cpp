@@ -52,11 +52,18 @@ std::optional<Move> AskMove(pc::Machine& m) {
 
 // Raising sets the sections the user gains; either way nothing above the new
 // level stays, and the sections up to the lower of the two are kept as they are.
-void ShiftUser(UserRecord& user, const Move& move) {
-  user.SetHMS(uint8_t(move.to));
-  if (move.from < move.to) ChangeSections(user, move.from + 1, move.to, true);
-  ChangeSections(user, move.to + 1, kLastSection, false);
-}
+struct Shift {
+  explicit Shift(const Move& move)
+      : to(move.to), gained(SectionRange(move.from + 1, move.to)),
+        above(SectionRange(move.to + 1, kLastSection)) {}
+  void operator()(UserRecord& user) const {
+    user.SetHMS(uint8_t(to));
+    ChangeSections(user, gained, true);
+    ChangeSections(user, above, false);
+  }
+  int to;
+  SectionMask gained, above;
+};
 
 }  // namespace
 
@@ -79,12 +86,9 @@ int run_tierset(pc::Machine& m, const std::vector<std::string>& /*args*/) {
     users.holdInMemory(pc::RecordFile::Writes::Batched);
     out.row = kPassRow;
     count = users.count();
-    changed = RewriteUsers(users, count, [&](UserRecord& user) {
-      if (user.HMS() != move->from) return false;
-      PrintScrollLine(m, out, user.UserName());
-      ShiftUser(user, *move);
-      return true;
-    });
+    changed = RewriteUsers(
+        users, count, [&](const UserRecord& user) { return user.HMS() == move->from; },
+        [&](const UserRecord& user) { PrintScrollLine(m, out, user.UserName()); }, Shift(*move));
     users.writeBack();
   } catch (const pc::FileFault& fault) {
     FileFaultStop(m, fault, kProgram, 1);

@@ -1,38 +1,38 @@
 #include "usertools/user_sweep.h"
 
-#include "membmgr/section_bits.h"
+#include <algorithm>
+
 #include "platform/numbers.h"
 
 namespace korven {
 
-int64_t RewriteUsers(pc::RecordFile& users, int64_t count,
-                     const std::function<bool(UserRecord&)>& change) {
-  int64_t taken = 0;
-  for (int64_t n = 1; n <= count; ++n) {
-    const std::string before = users.get(n);
-    UserRecord user(before);
-    if (!change(user)) continue;
-    ++taken;
-    // An unchanged copy written back would undo what a node wrote into the
-    // record since it was read.
-    if (user.Bytes() != before) users.put(n, user.Bytes());
-  }
-  return taken;
+SectionMask SectionRange(int first, int last) {
+  std::bitset<256> sections;
+  for (int s = std::max(first, kFirstSection); s <= std::min(last, kLastSection); ++s)
+    sections.set(std::size_t(s));
+  return SectionsOf(sections);
 }
 
-void ChangeSections(UserRecord& user, int first, int last, bool set) {
-  std::string allowed = user.AllowedSections(), selected = user.SelectedSections();
-  for (int s = first; s <= last; ++s) {
-    if (set) {
-      SetBit(allowed, s);
-      SetBit(selected, s);
-    } else {
-      ClearBit(allowed, s);
-      ClearBit(selected, s);
-    }
+SectionMask SectionsOf(const std::bitset<256>& sections) {
+  SectionMask mask{};
+  for (int s = kFirstSection; s <= kLastSection; ++s)
+    if (sections.test(std::size_t(s))) mask[std::size_t(s - 1) / 8] |= uint8_t(1u << ((s - 1) % 8));
+  return mask;
+}
+
+namespace {
+std::string Changed(std::string bits, const SectionMask& mask, bool set) {
+  for (std::size_t i = 0; i < mask.size() && i < bits.size(); ++i) {
+    const auto byte = uint8_t(bits[i]);
+    bits[i] = char(set ? byte | mask[i] : byte & ~mask[i]);
   }
-  user.SetAllowedSections(allowed);
-  user.SetSelectedSections(selected);
+  return bits;
+}
+}  // namespace
+
+void ChangeSections(UserRecord& user, const SectionMask& mask, bool set) {
+  user.SetAllowedSections(Changed(user.AllowedSections(), mask, set));
+  user.SetSelectedSections(Changed(user.SelectedSections(), mask, set));
 }
 
 bool HoldsFormat512(pc::RecordFile& users) {
