@@ -216,6 +216,73 @@ TEST_F(FilesTest, ReadingAheadSeesWhatReadingEachRecordSees) {
   EXPECT_EQ(ahead.get(9), "!!!!");
 }
 
+// The length a handle knows (asked last, or reached by its own writes) is
+// the least the file can be, since no one shortens a record file: a write
+// inside it needs no asking, one past it asks, so the torn-record rule holds
+// while another handle extends the file between the writes.
+TEST_F(FilesTest, ATornLastRecordStaysTornWhileAnotherHandleGrowsTheFile) {
+  struct Case {
+    const char* what;
+    int64_t before;  // the file's length when the handle writes record 1
+    int64_t grown;   // what the other handle makes it before the second write
+    int64_t second;  // the record then written
+    int64_t after;   // the file's length at the end
+  } cases[] = {
+      {"grown to whole", 1792, 2048, 4, 2048},
+      {"grown but still torn", 1792, 1900, 4, 1900},
+      {"grown into the next record", 1792, 2400, 5, 2400},
+      {"grown, written past it", 1792, 2400, 6, 3072},
+      {"not grown", 1792, 1792, 4, 1792},
+      {"torn after whole records", 1024, 1300, 3, 1300},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    std::string bytes;
+    for (int64_t i = 0; i < k.before; ++i) bytes += char(i * 7 + 1);
+    board.write("USERS", bytes);
+    pc::RecordFile f(dos, "USERS", 512, Share::Shared);
+    pc::RecordFile other(dos, "USERS", 512, Share::Shared);
+    f.put(1, std::string(512, 'A'));
+    bytes.replace(0, 512, std::string(512, 'A'));
+    const std::string more(std::size_t(k.grown - k.before), 'g');
+    std::size_t put = 0;
+    ASSERT_EQ(other.file().writeAt(k.before, more.data(), more.size(), put), 0);
+    bytes += more;
+    f.put(k.second, std::string(512, 'B'));
+    const auto at = std::size_t(k.second - 1) * 512;
+    if (at < bytes.size() && bytes.size() < at + 512) {
+      bytes.replace(at, std::string::npos, bytes.size() - at, 'B');
+    } else {
+      bytes.resize(std::max(bytes.size(), at + 512), '\0');
+      bytes.replace(at, 512, std::string(512, 'B'));
+    }
+    EXPECT_EQ(int64_t(bytes.size()), k.after);
+    EXPECT_EQ(board.read("USERS"), bytes);
+  }
+}
+
+// A pass that reads ahead and changes records: getCurrent() reads a record
+// as the file has it now, past its block, and the block then has it too;
+// the handle's own writes are in the block at once.
+TEST_F(FilesTest, ReadingAheadAPassReadsAgainWhatItChanges) {
+  board.write("USERS", "aaaabbbbccccddddeeee");
+  pc::RecordFile f(dos, "USERS", 4, Share::Shared);
+  pc::RecordFile node(dos, "USERS", 4, Share::Shared);
+  f.readAhead(4);
+  EXPECT_EQ(f.get(1), "aaaa");  // reads records 1-4
+  node.put(2, "NODE");
+  EXPECT_EQ(f.get(2), "bbbb") << "served from the block";
+  EXPECT_EQ(f.getCurrent(2), "NODE");
+  EXPECT_EQ(f.get(2), "NODE");
+  f.put(3, "MINE");
+  EXPECT_EQ(f.get(3), "MINE");
+  node.put(4, "LATE");
+  f.readAhead(4);  // a new pass reads afresh
+  EXPECT_EQ(f.get(4), "LATE");
+  EXPECT_EQ(f.getCurrent(6), std::string(4, '\0'));
+  EXPECT_EQ(board.read("USERS"), "aaaaNODEMINELATEeeee");
+}
+
 TEST_F(FilesTest, ARecordWriteCutShortByAFileSizeLimitThrows) {
   pc::RecordFile f(dos, "USERS", 512, Share::Shared);
   f.put(1, "first");
