@@ -21,18 +21,23 @@ SectionMask SectionsOf(const std::bitset<256>& sections) {
 }
 
 namespace {
-std::string Changed(std::string bits, const SectionMask& mask, bool set) {
-  for (std::size_t i = 0; i < mask.size() && i < bits.size(); ++i) {
+// The field's bytes with the mask's sections set or cleared, into out.
+using MaskBytes = std::array<char, kSectionMaskBytes>;
+std::string_view Changed(const std::string& bits, const SectionMask& mask, bool set,
+                         MaskBytes& out) {
+  const std::size_t n = std::min(bits.size(), out.size());
+  for (std::size_t i = 0; i < n; ++i) {
     const auto byte = uint8_t(bits[i]);
-    bits[i] = char(set ? byte | mask[i] : byte & ~mask[i]);
+    out[i] = char(set ? byte | mask[i] : byte & ~mask[i]);
   }
-  return bits;
+  return {out.data(), n};
 }
 }  // namespace
 
 void ChangeSections(UserRecord& user, const SectionMask& mask, bool set) {
-  user.SetAllowedSections(Changed(user.AllowedSections(), mask, set));
-  user.SetSelectedSections(Changed(user.SelectedSections(), mask, set));
+  MaskBytes out;
+  user.SetAllowedSections(Changed(user.AllowedSections(), mask, set, out));
+  user.SetSelectedSections(Changed(user.SelectedSections(), mask, set, out));
 }
 
 bool HoldsFormat512(pc::RecordFile& users) {
