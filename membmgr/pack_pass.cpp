@@ -64,22 +64,36 @@ struct NameList {
   }
 };
 
-// The new USERS as it is written, in blocks.
-struct UsersOut {
-  std::unique_ptr<pc::DosFile> file;
-  std::string name;
-  std::string pending;
+// Bytes bound for a file, written in blocks by sink(bytes), which throws
+// FileFault when the write fails.
+template <typename Sink>
+struct BlockOut {
+  Sink sink;
+  std::string pending = {};
 
-  void Write(const std::string& bytes) {
+  void Write(std::string_view bytes) {
     pending += bytes;
     if (pending.size() >= kWriteBlock) Flush();
   }
   void Flush() {
-    std::size_t put = 0;
-    const int e = file->write(pending.data(), pending.size(), put);
-    // A short write is how a full disk shows.
-    if (e || put != pending.size()) throw pc::FileFault{e ? e : pc::doserr::DiskFull, name, "write"};
+    if (pending.empty()) return;
+    sink(std::string_view(pending));
     pending.clear();
+  }
+};
+template <typename Sink>
+BlockOut(Sink) -> BlockOut<Sink>;
+
+// The new USERS as it is written.
+struct UsersOut {
+  std::unique_ptr<pc::DosFile> file;
+  std::string name;
+
+  void operator()(std::string_view bytes) const {
+    std::size_t put = 0;
+    const int e = file->write(bytes.data(), bytes.size(), put);
+    // A short write is how a full disk shows.
+    if (e || put != bytes.size()) throw pc::FileFault{e ? e : pc::doserr::DiskFull, name, "write"};
   }
 };
 
@@ -98,8 +112,9 @@ void RunPackPass(pc::Machine& m, MembmgrState& s, const std::string& bak,
   // The new USERS is the run's held scratch file until it is complete and
   // takes USERS's place; a pass that fails leaves USERS as it was.
   if (const int e = out->seek(0)) throw pc::FileFault{e, s.UsersSortFile(), "write"};
-  UsersOut users{std::move(out), s.UsersSortFile(), ""};
+  BlockOut users{UsersOut{std::move(out), s.UsersSortFile()}};
   pc::ReplacingWriter index(m.dos, s.UsersIndexFile());
+  BlockOut indexOut{[&index](std::string_view bytes) { index.write(bytes); }};
   const int64_t n = source->count();
   const int64_t bytes = source->bytes();
   float kept = 0, purged = 0, lapseSum = 0;
@@ -125,7 +140,7 @@ void RunPackPass(pc::Machine& m, MembmgrState& s, const std::string& bak,
       // own length.
       users.Write(user.Bytes().substr(0, std::size_t(std::min<int64_t>(
                                                 kUserRecordLength, bytes - (i - 1) * kUserRecordLength))));
-      index.write(UserIndexEntry(user.UserName(), int16_t(int32_t(kept))).Bytes());
+      indexOut.Write(UserIndexEntry(user.UserName(), int16_t(int32_t(kept))).Bytes());
       if (verdict.countsInLapse) {
         lapseSum += float(lapse);
         ++lapseCount;
@@ -159,8 +174,10 @@ void RunPackPass(pc::Machine& m, MembmgrState& s, const std::string& bak,
 
   // The purges are logged only once the new USERS and USERS.IND are in place.
   users.Flush();
-  if (const int e = users.file->truncateHere()) throw pc::FileFault{e, s.UsersSortFile(), "write"};
-  PutInPlaceOfUsers(m, s, s.UsersSortFile(), std::move(users.file));
+  indexOut.Flush();
+  pc::DosFile& written = *users.sink.file;
+  if (const int e = written.truncateHere()) throw pc::FileFault{e, s.UsersSortFile(), "write"};
+  PutInPlaceOfUsers(m, s, s.UsersSortFile(), std::move(users.sink.file));
   index.commit();
   s.IndexDue = false;
   source.reset();
