@@ -95,56 +95,57 @@ std::vector<Element> ParseMask(std::string_view m) {
   return out;
 }
 
-// Buffers a line reuses from the one before, so that formatting allocates
-// nothing once they have grown.
-struct Scratch {
-  std::string kept, text;
-};
-Scratch& ScratchText() {
-  thread_local Scratch s;
-  return s;
-}
-
 // The digits of |v| rounded to `decimals` places, half away from zero on the
-// shortest decimal form of v, into kept: the integer digits (no leading
-// zeros, none for 0) then exactly `decimals` fraction digits.
-void RoundDecimal(double v, int decimals, std::string& kept, std::size_t& intLength) {
+// shortest decimal form of v (no leading zeros, none for 0): the integer
+// digits then exactly `decimals` fraction digits. Returns them;
+// intLength receives how many of them are integer digits. They live in a
+// buffer kept from one number to the next, so that formatting allocates
+// nothing once it has grown; good until the next call.
+std::string_view RoundDecimal(double v, int decimals, std::size_t& intLength) {
   char buf[64];
   const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific);
-  const std::string_view sci(buf, static_cast<std::size_t>(res.ptr - buf));
-  const std::size_t ePos = sci.find('e');
-  char digits[32];
-  std::size_t count = 0;
-  for (char c : sci.substr(0, ePos)) {
-    if (c != '.') digits[count++] = c;
-  }
-  std::string_view exponentText = sci.substr(ePos + 1);
-  if (exponentText.front() == '+') exponentText.remove_prefix(1);
-  int exponent = 0;
-  std::from_chars(exponentText.data(), exponentText.data() + exponentText.size(), exponent);
-  const long intCount = static_cast<long>(exponent) + 1;  // digits before the point
+  const char* const end = res.ptr;
+  const char* e = buf;
+  while (e != end && *e != 'e') ++e;
+  char significant[32];
+  long count = 0;
+  for (const char* c = buf; c != e; ++c)
+    if (*c != '.') significant[count++] = *c;
+  // The exponent: "e", a sign, two or three digits.
+  const char* x = e + 1;
+  const bool negative = x != end && *x == '-';
+  if (x != end && (*x == '-' || *x == '+')) ++x;
+  long exponent = 0;
+  for (; x != end; ++x) exponent = exponent * 10 + (*x - '0');
+  if (negative) exponent = -exponent;
+  const long intCount = exponent + 1;  // digits before the point
 
-  auto digitAt = [&](long index) {
-    return index >= 0 && index < static_cast<long>(count) ? digits[index] : '0';
-  };
-  kept.clear();
-  for (long idx = 0; idx < intCount; ++idx) kept += digitAt(idx);
-  for (long j = 0; j < decimals; ++j) kept += digitAt(intCount + j);
-  const char next = digitAt(intCount + decimals);
-  if (next >= '5') {
-    long k = static_cast<long>(kept.size()) - 1;
+  auto digitAt = [&](long index) { return index >= 0 && index < count ? significant[index] : '0'; };
+  // One place in front for a carry out of the first digit.
+  thread_local std::string buffer;
+  buffer.resize(std::size_t(std::max(intCount, 0L) + decimals + 1));
+  char* const digits = buffer.data();
+  char* const kept = digits + 1;
+  std::size_t size = 0;
+  for (long idx = 0; idx < intCount; ++idx) kept[size++] = digitAt(idx);
+  for (long j = 0; j < decimals; ++j) kept[size++] = digitAt(intCount + j);
+  const char* first = kept;
+  if (digitAt(intCount + decimals) >= '5') {
+    long k = long(size) - 1;
     while (k >= 0 && kept[k] == '9') kept[k--] = '0';
     if (k >= 0) {
       ++kept[k];
     } else {
-      kept.insert(kept.begin(), '1');
+      digits[0] = '1';
+      first = digits;
+      ++size;
     }
   }
-  std::size_t ints = kept.size() - static_cast<std::size_t>(decimals);
+  const std::size_t ints = size - std::size_t(decimals);
   std::size_t zeros = 0;
-  while (zeros < ints && kept[zeros] == '0') ++zeros;
-  kept.erase(0, zeros);
+  while (zeros < ints && first[zeros] == '0') ++zeros;
   intLength = ints - zeros;
+  return std::string_view(first + zeros, size - zeros);
 }
 
 void AppendGrouped(std::string& out, std::string_view digits) {
@@ -154,48 +155,46 @@ void AppendGrouped(std::string& out, std::string_view digits) {
   }
 }
 
+// The number's text goes straight into out; then it is moved right within
+// its field, or marked with "%" when it does not fit.
 void AppendNumber(std::string& out, double v, const Element& f) {
-  Scratch& scratch = ScratchText();
-  std::string& text = scratch.text;
-  text.clear();
+  const std::size_t start = out.size();
   if (std::isnan(v)) {
-    text = "NAN";
+    out += "NAN";
   } else if (std::isinf(v)) {
-    text = v < 0 ? "-INF" : "INF";
+    out += v < 0 ? "-INF" : "INF";
   } else {
     std::size_t intLength = 0;
-    RoundDecimal(v, f.decimals, scratch.kept, intLength);
-    std::string_view intDigits = std::string_view(scratch.kept).substr(0, intLength);
-    const std::string_view fracDigits = std::string_view(scratch.kept).substr(intLength);
+    const std::string_view digits = RoundDecimal(v, f.decimals, intLength);
+    std::string_view intDigits = digits.substr(0, intLength);
+    const std::string_view fracDigits = digits.substr(intLength);
     const bool zero = intDigits.empty() && fracDigits.find_first_not_of('0') == std::string_view::npos;
-    if (v < 0 && !zero) text += '-';
+    if (v < 0 && !zero) out += '-';
     if (intDigits.empty() && f.intPositions) intDigits = "0";
     if (f.grouping)
-      AppendGrouped(text, intDigits);
+      AppendGrouped(out, intDigits);
     else
-      text += intDigits;
+      out += intDigits;
     if (f.hasPoint) {
-      text += '.';
-      text += fracDigits;
+      out += '.';
+      out += fracDigits;
     }
   }
-  const std::size_t width = static_cast<std::size_t>(f.width);
-  if (text.size() > width || !std::isfinite(v)) {
-    out += '%';
-  } else {
-    out.append(width - text.size(), ' ');
-  }
-  out += text;
+  const std::size_t width = static_cast<std::size_t>(f.width), length = out.size() - start;
+  if (length > width || !std::isfinite(v))
+    out.insert(start, 1, '%');
+  else
+    out.insert(start, width - length, ' ');
 }
 
-void AppendString(std::string& out, const std::string& s, const Element& f) {
+void AppendString(std::string& out, std::string_view s, const Element& f) {
   if (f.kind == Kind::WholeString) {
     out += s;
     return;
   }
   const auto width = static_cast<std::size_t>(f.width);
   const std::size_t taken = std::min(s.size(), width);
-  out.append(s, 0, taken);
+  out.append(s.substr(0, taken));
   out.append(width - taken, ' ');
 }
 
@@ -230,15 +229,13 @@ PictureItem::PictureItem(float v) : value_(static_cast<double>(v)) {
   value_ = d;
 }
 
-std::string FormatPicture(std::string_view mask, const std::vector<PictureItem>& items) {
+void FormatPictureInto(std::string& out, std::string_view mask, std::span<const PictureItem> items) {
   const std::vector<Element>& elements = ParsedMask(mask);
   bool hasField = false;
   for (const Element& e : elements) hasField = hasField || e.kind != Kind::Literal;
   if (!hasField && !items.empty()) {
     throw std::invalid_argument("picture mask without fields given items: " + std::string(mask));
   }
-  std::string out;
-  out.reserve(mask.size() + 16);
   std::size_t next = 0;
   do {
     for (const Element& e : elements) {
@@ -246,7 +243,7 @@ std::string FormatPicture(std::string_view mask, const std::vector<PictureItem>&
         out += e.literal;
         continue;
       }
-      if (next == items.size()) return out;
+      if (next == items.size()) return;
       const PictureItem& item = items[next++];
       const bool wantsNumber = e.kind == Kind::Digits;
       if (item.isNumber() != wantsNumber) {
@@ -259,6 +256,12 @@ std::string FormatPicture(std::string_view mask, const std::vector<PictureItem>&
         AppendString(out, item.text(), e);
     }
   } while (next < items.size());
+}
+
+std::string FormatPicture(std::string_view mask, std::span<const PictureItem> items) {
+  std::string out;
+  out.reserve(mask.size() + 16);
+  FormatPictureInto(out, mask, items);
   return out;
 }
 

@@ -32,6 +32,8 @@
 // last field start the mask again from its beginning. An item of the wrong
 // kind for its field, or items for a mask without fields, is a programming
 // error: std::invalid_argument.
+#include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -40,7 +42,10 @@
 
 namespace korven {
 
-// A number or a string handed to a picture.
+// A number or a string handed to a picture. A string item given as a
+// string the caller holds (or a literal) is looked at where it stands, so
+// it must outlive the formatting (a list of items built in the call does);
+// a temporary string is moved in.
 class PictureItem {
  public:
   PictureItem(double v) : value_(v) {}
@@ -50,19 +55,44 @@ class PictureItem {
   template <typename T>
     requires std::is_integral_v<T>
   PictureItem(T v) : value_(static_cast<double>(v)) {}
-  PictureItem(std::string s) : value_(std::move(s)) {}
-  PictureItem(const char* s) : value_(std::string(s)) {}
+  PictureItem(std::string&& s) : owned_(std::move(s)), value_(std::string_view(owned_)) {}
+  PictureItem(const std::string& s) : value_(std::string_view(s)) {}
+  PictureItem(std::string_view s) : value_(s) {}
+  PictureItem(const char* s) : value_(std::string_view(s)) {}
+  PictureItem(const PictureItem& o) : owned_(o.owned_), value_(o.value_) {
+    if (o.ownsText()) value_ = std::string_view(owned_);
+  }
+  PictureItem(PictureItem&& o) noexcept : value_(o.value_) {
+    const bool owns = o.ownsText();
+    owned_ = std::move(o.owned_);
+    if (owns) value_ = std::string_view(owned_);
+  }
+  PictureItem& operator=(const PictureItem&) = delete;
 
   bool isNumber() const { return std::holds_alternative<double>(value_); }
   double number() const { return std::get<double>(value_); }
-  const std::string& text() const { return std::get<std::string>(value_); }
+  std::string_view text() const { return std::get<std::string_view>(value_); }
 
  private:
-  std::variant<double, std::string> value_;
+  // Does the text lie in owned_? Then a copy's text lies in the copy's own.
+  bool ownsText() const {
+    return !isNumber() && std::get<std::string_view>(value_).data() == owned_.data();
+  }
+  std::string owned_;
+  std::variant<double, std::string_view> value_;
 };
 
-// The line that mask renders with items.
-std::string FormatPicture(std::string_view mask, const std::vector<PictureItem>& items);
+// The line that mask renders with items; FormatPictureInto appends it to
+// out, so a caller that keeps out allocates nothing once it has grown.
+std::string FormatPicture(std::string_view mask, std::span<const PictureItem> items);
+inline std::string FormatPicture(std::string_view mask, std::initializer_list<PictureItem> items) {
+  return FormatPicture(mask, std::span<const PictureItem>(items.begin(), items.size()));
+}
+void FormatPictureInto(std::string& out, std::string_view mask, std::span<const PictureItem> items);
+inline void FormatPictureInto(std::string& out, std::string_view mask,
+                              std::initializer_list<PictureItem> items) {
+  FormatPictureInto(out, mask, std::span<const PictureItem>(items.begin(), items.size()));
+}
 
 // Masks of the programs. Byte 247 is the "approximately" sign of code page 437.
 // Pack result window: a count and its share in per cent; the purged count's
