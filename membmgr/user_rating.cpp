@@ -17,7 +17,16 @@ struct Sum {
     total += term;
   }
   void add(float weight, float base, float exponent) {
-    add(double(weight) * std::pow(double(base), double(exponent)));
+    add(double(weight) * Power(double(base), exponent));
+  }
+  // The exponents the configurations hold most, without the call: a
+  // single's first power and square are exact in double, as pow's are, and
+  // any number to the power 0 is 1.
+  static double Power(double base, float exponent) {
+    if (exponent == 1.0f) return base;
+    if (exponent == 2.0f) return base * base;
+    if (exponent == 0.0f) return 1.0;
+    return std::pow(base, double(exponent));
   }
 };
 

@@ -83,7 +83,8 @@ void WriteReport(pc::Machine& m, const std::string& name, pc::RecordFile& users,
                   "The rating of user " + std::to_string(n) +
                       " has no value: see rating lines 52-59 and 104-109 of KORVEN.CFG.",
                   0);
-    pending += ReportLine(user, *rating) + "\r\n";
+    AppendReportLine(pending, user, *rating);
+    pending += "\r\n";
     if (pending.size() >= kWriteChunk) {
       report.write(pending);
       pending.clear();

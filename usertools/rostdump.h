@@ -23,8 +23,9 @@ inline constexpr std::size_t kLineWidth = 182;
 // The three header lines: upper words, lower words, a run of "-" under each
 // column.
 std::array<std::string, 3> ReportHeader();
-// One user's line, without its line end.
+// One user's line, without its line end; AppendReportLine appends it to out.
 std::string ReportLine(const UserRecord& user, float rating);
+void AppendReportLine(std::string& out, const UserRecord& user, float rating);
 
 // The Xpr column: " B", " N", " E", " T" for expertise 0-3, " D" for a user
 // marked deleted, " ?" for any other value.

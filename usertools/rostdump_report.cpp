@@ -61,9 +61,15 @@ std::string DateColumn(const std::string& packed, std::string_view unsetText) {
 }
 
 std::string ReportLine(const UserRecord& user, float rating) {
-  return FormatPicture(
-      kMaskUserListing,
-      {user.UserName(), std::string(kPasswordMask), user.City(), user.Logons(),
+  std::string line;
+  AppendReportLine(line, user, rating);
+  return line;
+}
+
+void AppendReportLine(std::string& out, const UserRecord& user, float rating) {
+  FormatPictureInto(
+      out, kMaskUserListing,
+      {user.UserName(), kPasswordMask, user.City(), user.Logons(),
        DateColumn(user.LastLogon(), "Unknown"), DateColumn(user.FirstLogon(), "Unknown"),
        DateColumn(user.SubscriptionEnd(), "   n/a "), user.UploadCount(), user.UploadKBytes(),
        user.UploadHours(), user.DownloadCount(), user.DownloadKBytes(), user.DownloadHours(),

@@ -125,6 +125,29 @@ TEST(PictureMasks, IntakeEntryColumns) {
             "HUGE     ISO %12345678 12-31-99 ??");
 }
 
+// Appending into a kept line gives what a fresh line gets, after what the
+// line held; string items kept in a list (moved in or looked at in place)
+// survive the list's copies; digits past any fixed buffer's size come out
+// whole.
+TEST(Picture, AppendsToALineKeepsItemsItOwnsAndGrowsForLongNumbers) {
+  std::string line = "held:";
+  FormatPictureInto(line, kMaskPackShare, {120, 75.0});
+  FormatPictureInto(line, "<&>", {std::string(40, 'x')});
+  EXPECT_EQ(line, "held:" + FormatPicture(kMaskPackShare, {120, 75.0}) + "<" + std::string(40, 'x') + ">");
+
+  const std::string kept = "in place";
+  std::vector<PictureItem> items = {std::string(40, 'L'), std::string("short"), kept, "lit", 7};
+  const std::vector<PictureItem> copied = items;
+  const std::vector<PictureItem> moved = std::move(items);
+  for (const auto* list : {&copied, &moved})
+    EXPECT_EQ(FormatPicture("& & & & #", *list),
+              std::string(40, 'L') + " short in place lit 7");
+
+  EXPECT_EQ(FormatPicture("#", {1e300}), "%1" + std::string(300, '0'));
+  EXPECT_EQ(FormatPicture("." + std::string(80, '#'), {0.5}), ".5" + std::string(79, '0'));
+  EXPECT_EQ(FormatPicture("###.##", {999.999}), "%1000.00");
+}
+
 TEST(PictureMasks, UserListingColumns) {
   ASSERT_EQ(kMaskUserListing.size(), 182u);
   const std::vector<PictureItem> items = {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace korven {
 namespace {
 
@@ -50,6 +52,32 @@ TEST(UserRating, EveryTermWithItsWeightAndExponent) {
   r.SetDownloadHours(1.7f);
   const float down = static_cast<float>(8.0 + 200.0 + 10.0 * double(1.7f));
   EXPECT_EQ(UserRating(r, w), down / 39.0f);
+}
+
+// The exponents 0, 1 and 2 are worked out without pow: the rating is the
+// one pow gives, bit for bit, for bases of every kind a single can hold
+// (below 1, negative, huge, zero) and for an exponent pow needs.
+TEST(UserRating, ShortcutExponentsRateAsPowDoes) {
+  const float bases[] = {0.0f, 0.1f, 1.7f, -2.5f, 3.0f, 16777215.0f, 1e19f, -1e19f, 1.5e38f};
+  for (const float exponent : {0.0f, -0.0f, 1.0f, 2.0f, 0.5f}) {
+    for (const float base : bases) {
+      SCOPED_TRACE(testing::Message() << base << " ^ " << exponent);
+      RatingWeights w;
+      w.CfgRateDlKbWeight = 1.5f, w.CfgRateDlKbExp = exponent;
+      UserRecord r;
+      r.SetDownloadKBytes(base);
+      const double term = 1.5 * std::pow(double(r.DownloadKBytes()), double(exponent));
+      const auto expected = static_cast<float>(term);
+      const std::optional<float> rating = UserRating(r, w, kListingRating);
+      if (!std::isfinite(term) || !std::isfinite(expected)) {
+        EXPECT_FALSE(rating.has_value());
+      } else {
+        ASSERT_TRUE(rating.has_value());
+        EXPECT_EQ(std::signbit(*rating), std::signbit(expected));
+        EXPECT_EQ(*rating, expected);
+      }
+    }
+  }
 }
 
 // The editor takes the reals' absolute values; the listing uses them as
