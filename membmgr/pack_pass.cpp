@@ -97,9 +97,13 @@ struct UsersOut {
   }
 };
 
-void PrintAtCursor(pc::Machine& m, int row, int col, const std::string& text) {
+// A count's picture at its place; line is kept from one to the next.
+void PrintAtCursor(pc::Machine& m, int row, int col, std::string& line, std::string_view mask,
+                   std::initializer_list<PictureItem> items) {
+  line.clear();
+  FormatPictureInto(line, mask, items);
   m.con.locate(row, col);
-  m.con.print(text);
+  m.con.print(line);
 }
 
 }  // namespace
@@ -128,7 +132,7 @@ void RunPackPass(pc::Machine& m, MembmgrState& s, const std::string& bak,
 
   NameList keptList{6, 37}, purgedList{48, 79};
   std::vector<std::string> purgeLog;
-  std::string packDate;
+  std::string packDate, line;
 
   for (int64_t i = 1; i <= n; ++i) {
     const UserRecord user(source->get(i));
@@ -138,18 +142,16 @@ void RunPackPass(pc::Machine& m, MembmgrState& s, const std::string& bak,
       kept += 1;
       // A torn last record is judged as read, zero-padded, but keeps its
       // own length.
-      users.Write(user.Bytes().substr(0, std::size_t(std::min<int64_t>(
-                                                kUserRecordLength, bytes - (i - 1) * kUserRecordLength))));
-      indexOut.Write(UserIndexEntry(user.UserName(), int16_t(int32_t(kept))).Bytes());
+      users.Write(user.View().substr(0, std::size_t(std::min<int64_t>(
+                                            kUserRecordLength, bytes - (i - 1) * kUserRecordLength))));
+      indexOut.Write(UserIndexEntry(user.UserName(), int16_t(int32_t(kept))).View());
       if (verdict.countsInLapse) {
         lapseSum += float(lapse);
         ++lapseCount;
       }
-      PrintAtCursor(m, kCountRow, 8,
-                    FormatPicture(kMaskPackShare, {kept, 100.0f / float(i) * kept}));
-      PrintAtCursor(m, kCountRow, 41,
-                    FormatPicture(kMaskPackAverageLapse,
-                                  {lapseSum / float(lapseCount == 0 ? 1 : lapseCount)}));
+      PrintAtCursor(m, kCountRow, 8, line, kMaskPackShare, {kept, 100.0f / float(i) * kept});
+      PrintAtCursor(m, kCountRow, 41, line, kMaskPackAverageLapse,
+                    {lapseSum / float(lapseCount == 0 ? 1 : lapseCount)});
       keptList.Add(m, s, user.UserName());
     } else {
       if (purgeLog.empty()) {
@@ -165,8 +167,8 @@ void RunPackPass(pc::Machine& m, MembmgrState& s, const std::string& bak,
       purgedList.Add(m, s, user.UserName());
     }
     if (purged != 0)
-      PrintAtCursor(m, kCountRow, 67,
-                    FormatPicture(kMaskPackPurgedShare, {purged, 100.0f / float(i) * purged}));
+      PrintAtCursor(m, kCountRow, 67, line, kMaskPackPurgedShare,
+                    {purged, 100.0f / float(i) * purged});
   }
   // Bytes too few to count as a record are no user to judge: they stay.
   if (bytes > n * kUserRecordLength)
