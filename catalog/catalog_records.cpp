@@ -59,10 +59,11 @@ DirLineRecord DirLineRecord::FromLine(std::string_view line) {
 
 DirSortRecord DirSortRecord::FromEntryLine(std::string_view line, int16_t firstRec) {
   DirSortRecord r;
-  r.SetFileName(EntryFileName(line));
+  // The setters pad the columns as EntryFileName and EntryCategory do.
+  r.SetFileName(Held(line, 1, 12));
   r.SetFirstRec(firstRec);
   r.SetExtraLines(0);
-  r.SetCategory(EntryCategory(line));
+  r.SetCategory(Held(line, 31, 2));
   r.SetDateKey(EntryDateKey(line));
   return r;
 }

@@ -19,6 +19,9 @@ LoadedRecords::LoadedRecords(pc::Machine& m, std::string_view name, int recordLe
 LoadedRecords::LoadedRecords(pc::DosFile& file, std::string_view name, int recordLength)
     : len_(recordLength) {
   int error = file.seek(0);
+  const std::size_t len = static_cast<std::size_t>(len_);
+  const auto padded = [len](std::size_t n) { return (n + len - 1) / len * len + len; };
+  bytes_.reserve(padded(static_cast<std::size_t>(file.size())));
   bytes_.resize(static_cast<std::size_t>(file.size()));
   std::size_t done = 0;
   while (!error && done < bytes_.size()) {
@@ -29,8 +32,7 @@ LoadedRecords::LoadedRecords(pc::DosFile& file, std::string_view name, int recor
   }
   if (error) throw pc::FileFault{error, std::string(name), "read"};
   size_ = done;
-  const std::size_t len = static_cast<std::size_t>(len_);
-  bytes_.resize((done + len - 1) / len * len + len, '\0');
+  bytes_.resize(padded(done), '\0');
 }
 
 int64_t LoadedRecords::count() const { return pc::recordCount(bytes(), len_); }

@@ -31,6 +31,16 @@ int64_t FindOld(const LoadedRecords& oldHistory, int64_t count, std::string_view
   });
 }
 
+// Do the names of records 1..count rise in byte order (strictly: no name
+// twice)?
+bool InNameOrder(const LoadedRecords& records, int64_t count, bool strictly) {
+  for (int64_t r = 2; r <= count; ++r) {
+    const int order = std::memcmp(records.record(r - 1).data(), records.record(r).data(), kNameWidth);
+    if (order > 0 || (strictly && order == 0)) return false;
+  }
+  return true;
+}
+
 void CreateHistory(pc::Machine& m, NewOutputs& out) {
   m.con.print("Creating FILEHIST.RND ... ");
   const LoadedRecords nameIndex(m, kNewDirIndName, DirIndexRecord::kLength);
@@ -76,13 +86,25 @@ std::string MergedHistory(const LoadedRecords& oldHistory, const LoadedRecords& 
     const auto it = byName->find(key);
     return it == byName->end() ? 0 : it->second;
   };
+  // In an old history in name order with no name twice, the bisection finds
+  // a name exactly when the history holds it, so with the names in order too
+  // one walk through the history finds every name's record.
+  const bool walk = InNameOrder(oldHistory, count, true) && InNameOrder(nameIndex, n, false);
+  int64_t next = 1;  // the walk's place: the first old name not below the key
   std::string merged;
   merged.reserve(static_cast<std::size_t>(n) * FileHistRecord::kLength);
   for (int64_t d = 1; d <= n; ++d) {
     progress(d, n);
     const std::string_view key = NameOf(nameIndex, d);
-    int64_t old = FindOld(oldHistory, count, key);
-    if (old == 0) old = exactOld(key);
+    int64_t old = 0;
+    if (walk) {
+      const auto order = [&] { return std::memcmp(oldHistory.record(next).data(), key.data(), kNameWidth); };
+      while (next <= count && order() < 0) ++next;
+      if (next <= count && order() == 0) old = next;
+    } else {
+      old = FindOld(oldHistory, count, key);
+      if (old == 0) old = exactOld(key);
+    }
     if (old == 0)
       merged += FileHistRecord::Fresh(key).Bytes();
     else

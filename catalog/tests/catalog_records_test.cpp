@@ -76,6 +76,10 @@ TEST(DirSortRecord, FromEntryLineTakesTheColumns) {
   DirSortRecord shortLine = DirSortRecord::FromEntryLine("FOO      ZIP    1234", 3);
   EXPECT_EQ(shortLine.Category(), "  ");
   EXPECT_EQ(shortLine.DateKey(), "      ");
+
+  // Columns cut short are padded with blanks.
+  EXPECT_EQ(DirSortRecord::FromEntryLine("AB", 1).FileName(), "AB          ");
+  EXPECT_EQ(DirSortRecord::FromEntryLine("FOO      ZIP   12345  1-05-92 U", 1).Category(), "U ");
 }
 
 TEST(DirSortRecord, ALineCutInsideItsDateHasTheDatePaddedWithBlanksFirst) {

@@ -1,5 +1,7 @@
 // The download history: created, merged by bisection with the new name
 // index, and the percentage shown meanwhile.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "catalog/tests/catbuild_test_board.h"
@@ -156,6 +158,42 @@ TEST(CatbuildHistory, ANameTheBisectionMissesInAnUnsortedHistoryKeepsItsCount) {
       korven::catbuild::MergedHistory(old, NameIndex({a, b, n, x}), [](int64_t, int64_t) {});
   EXPECT_EQ(merged, HistBytes(a, 3, kNoDate) + HistBytes(b, 1, kNoDate) +
                         HistBytes(n, 0, kNoDate) + HistBytes(x, 2, kNoDate));
+}
+
+TEST(CatbuildHistory, AHistoryInNameOrderGivesEveryNameItsOwnRecord) {
+  // Whether the merge walks the history or bisects it for each name, a name
+  // the history holds once keeps its record and any other starts afresh.
+  const std::string a = Pad12("A"), b = Pad12("B"), c = Pad12("C"), d = Pad12("D"),
+                    e = Pad12("E"), f = Pad12("F");
+  using Names = std::vector<std::string>;
+  struct Case {
+    Names old, index;
+  } cases[] = {
+      {{b, d}, {a, b, c, d, e}},       // names before, between and after the old ones
+      {{a, c, e}, {a, a, c, e, e}},    // a name listed twice takes its record twice
+      {{a, b, c, d, e, f}, {f}},       // the last one alone
+      {{a}, {a}},
+      {{c}, {a, b}},                   // none found
+      {{a, c, e}, {e, a, c, b}},       // the names out of order: bisected one by one
+      {{a, b, d, f}, {Pad12("B1"), d, Pad12("F\xFF")}},  // bytes above 127 sort last
+  };
+  for (const Case& k : cases) {
+    std::string expected;
+    for (const std::string& name : k.index) {
+      const auto at = std::find(k.old.begin(), k.old.end(), name);
+      expected += at == k.old.end() ? HistBytes(name, 0, kNoDate)
+                                    : HistBytes(name, int(at - k.old.begin()) + 1, kNoDate);
+    }
+    EXPECT_EQ(korven::catbuild::MergedHistory(History(k.old), NameIndex(k.index),
+                                              [](int64_t, int64_t) {}),
+              expected)
+        << k.index.size() << " names over " << k.old.size();
+  }
+  // A name twice in the old history takes the record the bisection meets
+  // (record 2 is its first midpoint), not the first of the two.
+  EXPECT_EQ(korven::catbuild::MergedHistory(History({b, b, c}), NameIndex({b, c}),
+                                            [](int64_t, int64_t) {}),
+            HistBytes(b, 2, kNoDate) + HistBytes(c, 3, kNoDate));
 }
 
 TEST(CatbuildHistory, ThePercentageIsComputedInSinglePrecision) {
