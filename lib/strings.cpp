@@ -34,7 +34,8 @@ int TrimInPlace(std::string& s, int mode, BlankTest isBlank) {
 }
 
 // Calls take(n, field) for the fields 1..count of text split at d, each
-// trimmed in trimMode: the one scan behind both splitters.
+// trimmed in trimMode, while take returns true: the one scan behind both
+// splitters.
 template <typename Take>
 void ForEachField(std::string_view text, char d, int trimMode, Take take) {
   std::size_t pos = 0;
@@ -43,8 +44,7 @@ void ForEachField(std::string_view text, char d, int trimMode, Take take) {
     const std::size_t end = next == std::string_view::npos ? text.size() : next;
     std::string_view field = text.substr(pos, end - pos);
     if (trimMode != 0) field = Trimmed(field, trimMode, IsBlank);
-    take(n, field);
-    if (next == std::string_view::npos) return;
+    if (!take(n, field) || next == std::string_view::npos) return;
     pos = next + 1;
   }
 }
@@ -64,14 +64,18 @@ void ParseDelimited(const std::string& text, const std::string& delim,
     if (fields.size() < static_cast<std::size_t>(n) + 1) fields.resize(std::size_t(n) + 1);
     fields[std::size_t(n)].assign(field);
     count = n;
+    return true;
   });
 }
 
 void SplitDelimited(std::string_view text, char delim, std::vector<std::string_view>& fields,
-                    int trimMode) {
+                    int trimMode, std::size_t maxFields) {
   fields.clear();
-  if (text.empty()) return;
-  ForEachField(text, delim, trimMode, [&](int, std::string_view field) { fields.push_back(field); });
+  if (text.empty() || maxFields == 0) return;
+  ForEachField(text, delim, trimMode, [&](int, std::string_view field) {
+    fields.push_back(field);
+    return fields.size() < maxFields;
+  });
 }
 
 void FieldPos(const std::string& text, const std::string& delim, int n,

@@ -6,6 +6,8 @@
 // length of the caller's string: they move the result to its front and return
 // its length; the caller keeps that many characters from the left. What lies
 // beyond the returned length is unspecified.
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,9 +26,10 @@ void ParseDelimited(const std::string& text, const std::string& delim,
 // fields becomes the views into text of fields 1..count (so fields[0] is
 // field 1), each trimmed as ParseDelimited trims it. The vector's room is
 // reused, so a steady run of lines allocates nothing. An empty text gives
-// no fields.
+// no fields. With maxFields, only the first maxFields fields are split off
+// and the text after them is not looked at.
 void SplitDelimited(std::string_view text, char delim, std::vector<std::string_view>& fields,
-                    int trimMode);
+                    int trimMode, std::size_t maxFields = SIZE_MAX);
 
 // Field n (from 1) of text split at the first character of delim: its 1-based
 // start and its length. A text with fewer than n fields gives start =

@@ -43,7 +43,7 @@ void TallyTransferLog(Tally& t, const std::string& logName) {
   TransferLogRecord record;
   while (in.readLine(line)) {
     if (!MarksDownload(line)) continue;
-    record.Read(line);
+    record.Read(line, TransferLogRecord::kFileField);
     // A line cut short names no file of its own; counting it would count
     // some other line's download again.
     if (record.FieldCount() < TransferLogRecord::kFileField) continue;

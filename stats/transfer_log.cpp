@@ -1,5 +1,7 @@
 #include "stats/transfer_log.h"
 
+#include <algorithm>
+
 #include "lib/strings.h"
 
 namespace korven {
@@ -8,9 +10,9 @@ namespace {
 constexpr int kTrimBothEnds = 3;
 }  // namespace
 
-void TransferLogRecord::Read(std::string_view line) {
+void TransferLogRecord::Read(std::string_view line, int fields) {
   line_.assign(line);
-  SplitDelimited(line_, ',', fields_, kTrimBothEnds);
+  SplitDelimited(line_, ',', fields_, kTrimBothEnds, std::size_t(std::max(fields, 0)));
 }
 
 std::string_view TransferLogRecord::Field(int n) const {

@@ -4,6 +4,7 @@
 // with no quoting, each trimmed of blanks (bytes 32 and below). A
 // well-formed line has eight fields: direction "(D)" or "(U)", user, date
 // MM-DD-YYYY, -, file NAME.EXT, -, bytes, characters per second.
+#include <climits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,7 +14,8 @@ namespace korven {
 class TransferLogRecord {
  public:
   static constexpr int kFields = 8;
-  static constexpr int kDateField = 3, kFileField = 5;
+  static constexpr int kUserField = 2, kDateField = 3, kFileField = 5;
+  static constexpr int kAllFields = INT_MAX;
 
   TransferLogRecord() = default;
   explicit TransferLogRecord(std::string_view line) { Read(line); }
@@ -23,7 +25,9 @@ class TransferLogRecord {
 
   // Takes line in place of the one held: one record read over a whole log
   // reuses its room and allocates nothing once it has seen the longest line.
-  void Read(std::string_view line);
+  // A reader that needs only the first fields asks for that many: the rest
+  // of the line is then not split, and FieldCount is at most that.
+  void Read(std::string_view line, int fields = kAllFields);
 
   // The fields the line splits into; a comma inside a field makes more.
   int FieldCount() const { return int(fields_.size()); }
@@ -33,7 +37,7 @@ class TransferLogRecord {
   std::string_view Field(int n) const;
 
   std::string_view Direction() const { return Field(1); }
-  std::string_view User() const { return Field(2); }
+  std::string_view User() const { return Field(kUserField); }
   std::string_view Date() const { return Field(kDateField); }
   std::string_view File() const { return Field(kFileField); }
   std::string_view Bytes() const { return Field(7); }

@@ -45,10 +45,10 @@ Tallies ScanLog(pc::Machine& m, const std::string& log) {
   // The whole log is read: stopping once a table holds 2,000 callers, without
   // a word, would give a report that silently leaves callers out.
   for (std::string line; reader.readLine(line);) {
-    record.Read(line);
+    record.Read(line, TransferLogRecord::kUserField);
     // A line without a name field names no caller (an empty line at the end
     // of the log, a line cut short); it counts for nobody.
-    if (record.FieldCount() < 2) continue;
+    if (record.FieldCount() < TransferLogRecord::kUserField) continue;
     (record.IsDownload() ? t.downloads : t.uploads).Count(record.User());
   }
   return t;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,20 @@ TEST(SplitDelimited, TheFieldsOfParseDelimitedAsViews) {
   }
   SplitDelimited("", ',', fields, 3);
   EXPECT_TRUE(fields.empty());
+}
+
+// Asked for the first fields only, the splitter gives those of the whole
+// split, however many the text holds.
+TEST(SplitDelimited, TheFirstFieldsOnly) {
+  std::vector<std::string_view> all, first;
+  for (const SplitCase& c : kSplitCases) {
+    SplitDelimited(c.text, c.delim[0], all, c.trimMode);
+    for (const std::size_t max : {0, 1, 2, 3, 100}) {
+      SplitDelimited(c.text, c.delim[0], first, c.trimMode, max);
+      EXPECT_EQ(first, std::vector<std::string_view>(all.begin(), all.begin() + std::min(max, all.size())))
+          << c.text << " / " << max;
+    }
+  }
 }
 
 TEST(ParseDelimited, NoFieldsLeaveTheArrayAlone) {

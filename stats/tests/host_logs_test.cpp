@@ -99,6 +99,17 @@ TEST(TransferLog, FieldsByPosition) {
   EXPECT_FALSE(korven::TransferLogRecord("(d),A,B,C,D,E,F,G").IsDownload());
   EXPECT_FALSE(korven::TransferLogRecord("(u),A,B,C,D,E,F,G").IsRejectedUpload());
 
+  // The first fields only: the same fields, and no count past them.
+  korven::TransferLogRecord first;
+  first.Read("(D), JOHN DOE ,01-05-1992,10:15,GAME.ZIP,Z,120000,2400", 2);
+  EXPECT_EQ(first.FieldCount(), 2);
+  EXPECT_TRUE(first.IsDownload());
+  EXPECT_EQ(first.User(), "JOHN DOE");
+  EXPECT_EQ(first.File(), "");
+  first.Read("(U)", 2);
+  EXPECT_EQ(first.FieldCount(), 1);
+  EXPECT_EQ(first.User(), "");
+
   const korven::TransferLogRecord empty("");
   EXPECT_EQ(empty.FieldCount(), 0);
   EXPECT_EQ(empty.File(), "");
