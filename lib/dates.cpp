@@ -9,18 +9,19 @@ namespace korven {
 
 namespace {
 
-// Characters pos..pos+len-1 (1-based) of s, as far as they exist.
-std::string Mid(const std::string& s, std::size_t pos, std::size_t len) {
-  return pos - 1 < s.size() ? s.substr(pos - 1, len) : std::string();
+// Characters pos..pos+len-1 (1-based) of s, as far as they exist. Views: a
+// date's parts are taken for every line of a log.
+std::string_view Mid(std::string_view s, std::size_t pos, std::size_t len) {
+  return pos - 1 < s.size() ? s.substr(pos - 1, len) : std::string_view();
 }
 
-std::string Right2(const std::string& s) { return s.size() > 2 ? s.substr(s.size() - 2) : s; }
+std::string_view Right2(std::string_view s) { return s.size() > 2 ? s.substr(s.size() - 2) : s; }
 
 // The decimal integer at the start of a short field, as one byte: leading
 // blanks skipped, an optional sign, then digits up to the first other
 // character. Fields are two characters, so only a negative value can fall
 // outside a byte; it is stored as 0.
-char ByteValue(const std::string& field) {
+char ByteValue(std::string_view field) {
   std::size_t i = 0;
   while (i < field.size() && (field[i] == ' ' || field[i] == '\t' || field[i] == '\n')) ++i;
   bool negative = false;
@@ -72,7 +73,10 @@ std::string UnpackTime(const std::string& packed) {
 
 std::string SortDate(std::string& date) {
   if (!date.empty() && date[0] == ' ') date[0] = '0';
-  return Right2(date) + Mid(date, 1, 2) + Mid(date, 4, 2);
+  std::string key(Right2(date));
+  key += Mid(date, 1, 2);
+  key += Mid(date, 4, 2);
+  return key;
 }
 
 std::string PackedSortDate(const std::string& packed) {
@@ -83,11 +87,14 @@ std::string PackedSortDate(const std::string& packed) {
 }
 
 std::string ShortDate(const std::string& date) {
-  std::string month = Mid(date, 1, 2);
-  std::string day = Mid(date, 4, 2);
+  std::string month(Mid(date, 1, 2));
+  std::string day(Mid(date, 4, 2));
   if (!month.empty() && month[0] == '0') month.erase(0, 1);
   if (!day.empty() && day[0] == '0') day.erase(0, 1);
-  return month + Mid(date, 3, 1) + day + Mid(date, 6, std::string::npos);
+  month += Mid(date, 3, 1);
+  month += day;
+  month += Mid(date, 6, std::string::npos);
+  return month;
 }
 
 void ParseDate(int& month, int& day, int& year, const std::string& text) {

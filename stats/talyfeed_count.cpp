@@ -23,7 +23,7 @@ void CountDownload(Tally& t, const std::string& key, const std::string& date) {
   PrintScrollLine(t.m, t.shown, key);
   FileHistRecord record = HistoryRecord(t.history, found);
   CountInto(record, date);
-  t.history.put(found, record.Bytes());
+  t.history.put(found, record.View());
 }
 
 void TallyCallLog(Tally& t) {
