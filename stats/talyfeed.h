@@ -12,6 +12,7 @@
 #include "catalog/catalog_records.h"
 #include "catalog/print_line.h"
 #include "platform/machine.h"
+#include "stats/talyfeed_history.h"
 
 namespace korven::talyfeed {
 
@@ -28,10 +29,15 @@ std::string MenuLine(const std::string& logName);
 void CountInto(FileHistRecord& record, std::string date);
 
 // The history being updated and the window that shows the counted names.
+// The history is held unshared, so its names are looked up through an index
+// made once.
 struct Tally {
+  // count: the records in the history, taken when it was opened.
+  Tally(pc::Machine& machine, pc::RecordFile& file, int64_t count, PrintLine& line)
+      : m(machine), history(file), names(file, count), shown(line) {}
   pc::Machine& m;
   pc::RecordFile& history;
-  int64_t count;  // records in the history, taken when it was opened
+  HistoryIndex names;
   PrintLine& shown;
 };
 

@@ -18,7 +18,7 @@ void CountInto(FileHistRecord& record, std::string date) {
 }
 
 void CountDownload(Tally& t, const std::string& key, const std::string& date) {
-  const int64_t found = FindHistoryRecord(t.history, t.count, key);
+  const int64_t found = t.names.Find(key);
   if (found == 0) return;
   PrintScrollLine(t.m, t.shown, key);
   FileHistRecord record = HistoryRecord(t.history, found);

@@ -33,6 +33,53 @@ int64_t FindHistoryRecord(pc::RecordFile& history, int64_t count, const std::str
   });
 }
 
+HistoryIndex::HistoryIndex(pc::RecordFile& history, int64_t count)
+    : history_(history), count_(count) {
+  if (count < 1 || count >= int64_t(UINT32_MAX) / 2) return;
+  names_.reserve(std::size_t(count));
+  for (int64_t n = 1; n <= count; ++n) {
+    const std::string_view held = history.heldRecord(n);
+    names_.push_back(held.size() >= kNameLength ? NameOf(held.data())
+                                                : NameOf(HistoryRecord(history, n).FileName().data()));
+    const Name& name = names_.back();
+    if (n > 1) {
+      const Name& before = names_[names_.size() - 2];
+      if (before.high > name.high || (before.high == name.high && before.low >= name.low)) {
+        names_.clear();  // out of order: bisected
+        return;
+      }
+    }
+  }
+  std::size_t slots = 1;
+  while (slots < 2 * names_.size()) slots *= 2;
+  slots_.assign(slots, 0);
+  for (std::size_t i = 0; i < names_.size(); ++i) {
+    std::size_t at = Hash(names_[i]) & (slots - 1);
+    while (slots_[at] != 0) at = (at + 1) & (slots - 1);
+    slots_[at] = uint32_t(i + 1);
+  }
+}
+
+int64_t HistoryIndex::Find(const std::string& key) const {
+  if (names_.empty() || key.size() != kNameLength) return FindHistoryRecord(history_, count_, key);
+  const Name name = NameOf(key.data());
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t at = Hash(name) & mask;; at = (at + 1) & mask) {
+    const uint32_t record = slots_[at];
+    if (record == 0) return 0;
+    if (names_[record - 1] == name) return record;
+  }
+}
+
+HistoryIndex::Name HistoryIndex::NameOf(const char* bytes) {
+  return {OrderWord(bytes, 8), OrderWord(bytes + 8, 4)};
+}
+
+std::size_t HistoryIndex::Hash(const Name& name) {
+  uint64_t h = (name.high ^ (name.low * 0x9E3779B97F4A7C15u)) * 0xFF51AFD7ED558CCDu;
+  return std::size_t(h ^ (h >> 29));
+}
+
 FileHistRecord HistoryRecord(pc::RecordFile& history, int64_t n) {
   // A torn last record is held short and zero-padded here, as get() pads it.
   const std::string_view held = history.heldRecord(n);

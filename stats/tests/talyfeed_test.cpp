@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "lib/strings.h"
 #include "stats/talyfeed.h"
 #include "stats/talyfeed_history.h"
 #include "stats/tests/history_test_files.h"
@@ -246,7 +247,8 @@ TEST(FileHistory, BisectionFindsEveryRecordAndNothingBetween) {
 
 // The held history is searched by whole words of the name: every byte
 // position counts, bytes from 128 up sort after the rest, and the answers are
-// those of the search that reads each probed record from the file.
+// those of the search that reads each probed record from the file, and the
+// index of a pass gives them too.
 TEST(FileHistory, AHeldHistoryFindsWhatTheFileDoes) {
   std::vector<std::string> names;
   for (const std::size_t at : {0, 3, 7, 8, 11})
@@ -278,14 +280,47 @@ TEST(FileHistory, AHeldHistoryFindsWhatTheFileDoes) {
   pc::RecordFile held(s.m().dos, "FILEHIST.RND", 17, pc::Share::Shared);
   held.holdInMemory();
   const auto n = int64_t(names.size());
+  const korven::HistoryIndex index(held, n);
   for (const std::string& key : keys) {
     const auto at = std::find(names.begin(), names.end(), key);
     const int64_t expected = at == names.end() ? 0 : at - names.begin() + 1;
     EXPECT_EQ(korven::FindHistoryRecord(held, n, key), expected) << testing::PrintToString(key);
     EXPECT_EQ(korven::FindHistoryRecord(read, n, key), expected) << testing::PrintToString(key);
+    EXPECT_EQ(index.Find(key), expected) << testing::PrintToString(key);
   }
   EXPECT_EQ(korven::HistoryRecord(held, n).Bytes(), read.get(n));
   EXPECT_EQ(korven::HistoryRecord(held, 2).Bytes(), read.get(2));
+}
+
+// A history out of order or with a name twice is no set of exact names: the
+// index answers what the bisection finds there (a name it misses, the one of
+// two equal names it meets first), for every count of records.
+TEST(FileHistory, TheIndexAnswersAsTheBisectionOfAHistoryOutOfOrder) {
+  const std::vector<std::vector<std::string>> histories = {
+      {"B", "A", "C", "E", "D", "F", "G"},
+      {"A", "B", "B", "B", "C", "D"},
+      {"A", "A"},
+      {"G", "F", "E", "D", "C", "B", "A"},
+      {"A", "B", "C", "\x80", "D"},
+      {"A", "B", "C", "D", "E", "F", "G", "H", "I"},
+  };
+  for (const std::vector<std::string>& names : histories) {
+    std::string history;
+    for (const std::string& name : names) history += HistRecord(name, 0x8000);
+    testkit::Board board;
+    board.write("FILEHIST.RND", history);
+    testkit::Session s(board);
+    pc::RecordFile held(s.m().dos, "FILEHIST.RND", 17, pc::Share::Exclusive);
+    held.holdInMemory();
+    for (int64_t count = 0; count <= int64_t(names.size()); ++count) {
+      const korven::HistoryIndex index(held, count);
+      for (const char* letter : {"A", "B", "C", "D", "E", "F", "G", "H", "I", "\x80", "Z"}) {
+        const std::string key = korven::DirName(letter);
+        EXPECT_EQ(index.Find(key), korven::FindHistoryRecord(held, count, key))
+            << history.size() / 17 << " records, " << count << " counted, key " << letter;
+      }
+    }
+  }
 }
 
 }  // namespace
