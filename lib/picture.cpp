@@ -101,13 +101,28 @@ std::vector<Element> ParseMask(std::string_view m) {
 // intLength receives how many of them are integer digits. They live in a
 // buffer kept from one number to the next, so that formatting allocates
 // nothing once it has grown; good until the next call.
-std::string_view RoundDecimal(double v, int decimals, std::size_t& intLength) {
+// The shortest decimal form of a (not negative, finite): its significant
+// digits into significant (room for 32), and the power of ten of the first.
+// A whole number below 2^53 is its own digits (every shorter form stands
+// for another whole number), so it needs no search for the shortest.
+long ShortestDigits(double a, char* significant, long& exponent) {
+  if (a < 9007199254740992.0 && a == std::floor(a)) {
+    char reversed[20];
+    long count = 0;
+    auto n = static_cast<uint64_t>(a);
+    do {
+      reversed[count++] = char('0' + n % 10);
+      n /= 10;
+    } while (n != 0);
+    for (long i = 0; i < count; ++i) significant[i] = reversed[count - 1 - i];
+    exponent = count - 1;
+    return count;
+  }
   char buf[64];
-  const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific);
+  const auto res = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific);
   const char* const end = res.ptr;
   const char* e = buf;
   while (e != end && *e != 'e') ++e;
-  char significant[32];
   long count = 0;
   for (const char* c = buf; c != e; ++c)
     if (*c != '.') significant[count++] = *c;
@@ -115,9 +130,16 @@ std::string_view RoundDecimal(double v, int decimals, std::size_t& intLength) {
   const char* x = e + 1;
   const bool negative = x != end && *x == '-';
   if (x != end && (*x == '-' || *x == '+')) ++x;
-  long exponent = 0;
+  exponent = 0;
   for (; x != end; ++x) exponent = exponent * 10 + (*x - '0');
   if (negative) exponent = -exponent;
+  return count;
+}
+
+std::string_view RoundDecimal(double v, int decimals, std::size_t& intLength) {
+  char significant[32];
+  long exponent = 0;
+  const long count = ShortestDigits(std::fabs(v), significant, exponent);
   const long intCount = exponent + 1;  // digits before the point
 
   auto digitAt = [&](long index) { return index >= 0 && index < count ? significant[index] : '0'; };
