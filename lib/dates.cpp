@@ -58,8 +58,17 @@ std::string PackDate(const std::string& date) {
 }
 
 std::string UnpackDate(const std::string& packed) {
-  return TwoDigit(ByteAt(packed, 1)) + "-" + TwoDigit(ByteAt(packed, 2)) + "-" +
-         TwoDigit(ByteAt(packed, 0));
+  // Built in place: listings unpack a date or three per line.
+  std::string date(8, '-');
+  const auto put = [&](std::size_t at, std::size_t byte) {
+    const int v = ByteAt(packed, byte) % 100;
+    date[at] = char('0' + v / 10);
+    date[at + 1] = char('0' + v % 10);
+  };
+  put(0, 1);
+  put(3, 2);
+  put(6, 0);
+  return date;
 }
 
 std::string PackTime(const std::string& time) {
