@@ -106,7 +106,7 @@ std::vector<Element> ParseMask(std::string_view m) {
 // A whole number below 2^53 is its own digits (every shorter form stands
 // for another whole number), so it needs no search for the shortest.
 long ShortestDigits(double a, char* significant, long& exponent) {
-  if (a < 9007199254740992.0 && a == std::floor(a)) {
+  if (a < 9007199254740992.0 && double(static_cast<uint64_t>(a)) == a) {
     char reversed[20];
     long count = 0;
     auto n = static_cast<uint64_t>(a);
@@ -222,22 +222,25 @@ void AppendString(std::string& out, std::string_view s, const Element& f) {
 
 // The parsed form of the last few masks, so a report's line after line in
 // one mask parses it once. The elements' literals point into the kept copy.
-const std::vector<Element>& ParsedMask(std::string_view mask) {
-  struct Entry {
-    std::string mask;
-    std::vector<Element> elements;
-    bool used = false;
-  };
-  thread_local std::array<Entry, 8> cache;
+struct Parsed {
+  std::string mask;
+  std::vector<Element> elements;
+  bool hasField = false;
+  bool used = false;
+};
+const Parsed& ParsedMask(std::string_view mask) {
+  thread_local std::array<Parsed, 8> cache;
   thread_local std::size_t replace = 0;
-  for (const Entry& e : cache)
-    if (e.used && e.mask == mask) return e.elements;
-  Entry& e = cache[replace];
+  for (const Parsed& e : cache)
+    if (e.used && e.mask == mask) return e;
+  Parsed& e = cache[replace];
   replace = (replace + 1) % cache.size();
   e.mask.assign(mask);
   e.elements = ParseMask(e.mask);
+  e.hasField = false;
+  for (const Element& element : e.elements) e.hasField = e.hasField || element.kind != Kind::Literal;
   e.used = true;
-  return e.elements;
+  return e;
 }
 
 }  // namespace
@@ -252,10 +255,9 @@ PictureItem::PictureItem(float v) : value_(static_cast<double>(v)) {
 }
 
 void FormatPictureInto(std::string& out, std::string_view mask, std::span<const PictureItem> items) {
-  const std::vector<Element>& elements = ParsedMask(mask);
-  bool hasField = false;
-  for (const Element& e : elements) hasField = hasField || e.kind != Kind::Literal;
-  if (!hasField && !items.empty()) {
+  const Parsed& parsed = ParsedMask(mask);
+  const std::vector<Element>& elements = parsed.elements;
+  if (!parsed.hasField && !items.empty()) {
     throw std::invalid_argument("picture mask without fields given items: " + std::string(mask));
   }
   std::size_t next = 0;
