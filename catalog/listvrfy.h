@@ -63,6 +63,7 @@ class FoundNames {
 
  private:
   std::unique_ptr<pc::RecordFile> file_;
+  std::string names_;  // the records as written, which the bisection reads in place
   int64_t bound_ = 1;  // one past the last record
 };
 

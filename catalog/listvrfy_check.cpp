@@ -34,8 +34,10 @@ CheckResult CheckCatalogue(pc::Machine& m, const Settings& s, FoundNames& found)
   const int64_t n = index->count();
 
   CheckResult r;
+  std::string line;
   for (int64_t i = 1; i <= n; ++i) {
-    const DirIndexRecord entry(index->get(i));
+    // As get() reads it: a torn last record zero-padded.
+    const DirIndexRecord entry(index->heldRecord(i));
     if (m.con.keyWaiting()) {
       m.con.readKeyChars();
       break;
@@ -45,13 +47,14 @@ CheckResult CheckCatalogue(pc::Machine& m, const Settings& s, FoundNames& found)
     // Not an entry line's name: nothing to look for.
     if (ClassifyCatalogLineStrict(name) != CatalogLineKind::Entry) continue;
     ++r.tested;
-    std::string line = name;
+    line = name;
     if (!found.Contains(name)) {
       if (r.listed.size() < kMaxListed) r.listed.push_back(name);
       ++r.missing;
       line += " NOT";
     }
-    PrintScrollLine(m, out, line + " found.");
+    line += " found.";
+    PrintScrollLine(m, out, line);
   }
   index.reset();
   PrintScrollLine(m, out, "");

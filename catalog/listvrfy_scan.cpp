@@ -50,13 +50,16 @@ FoundNames::FoundNames(pc::Machine& m) {
   RemoveIfThere(m, std::string(kFoundBinName));
   file_ = std::make_unique<pc::RecordFile>(m.dos, kFoundBinName, FoundNameRecord::kLength,
                                            pc::Share::Exclusive);
-  // Our own scratch file: written in one write, each check bisects it in memory.
+  // Our own scratch file: written in one write, each check bisects our copy.
   file_->holdInMemory(pc::RecordFile::Writes::Batched);
   {
     pc::TextReader in(m.dos, sorted);
     std::string line;
-    for (int64_t n = 1; in.readLine(line); ++n)
-      file_->put(n, FoundNameRecord::FromLine(line).Bytes());
+    for (int64_t n = 1; in.readLine(line); ++n) {
+      const FoundNameRecord record = FoundNameRecord::FromLine(line);
+      file_->put(n, record.View());
+      names_ += record.View();
+    }
   }
   file_->writeBack();
   RemoveIfThere(m, sorted);
@@ -69,11 +72,12 @@ bool FoundNames::Contains(const std::string& fileName) {
   // Unsigned byte order (the character traits compare chars as unsigned),
   // as the sort made it.
   return Bisect(bound_, [&](int64_t n) {
-           // Held whole records compare in place; the file's own reading
-           // (zero bytes past its end) serves any other.
-           const std::string_view held = file_->heldRecord(n);
-           return held.size() == FoundNameRecord::kLength ? held.compare(fileName)
-                                                          : file_->get(n).compare(fileName);
+           // Whole records compare in place; the file's own reading (zero
+           // bytes past its end) serves any other.
+           const std::size_t from = std::size_t(n - 1) * FoundNameRecord::kLength;
+           return from + FoundNameRecord::kLength <= names_.size()
+                      ? std::string_view(names_).substr(from, FoundNameRecord::kLength).compare(fileName)
+                      : file_->get(n).compare(fileName);
          }) != 0;
 }
 

@@ -238,38 +238,38 @@ struct Dos::Impl {
     // its type. Of the spellings of one name, the one the name finds is the
     // exact upper-case one, else the first in byte order: in either case the
     // first of its group once sorted, as an upper-case letter sorts before
-    // its lower-case one.
+    // its lower-case one. A valid 8.3 name has at most 12 characters, none of
+    // them NUL, so as big-endian numbers, zero-padded, the bytes of the
+    // upper-case name order as the name does.
     struct Entry {
-      std::string key, spelling;
+      uint64_t head;
+      uint32_t tail;
+      uint32_t at;  // the spelling's place in spellings
+      uint8_t length;
       unsigned char type;
     };
     std::vector<Entry> entries;
-    // A valid 8.3 name has at most 12 characters, none of them NUL: as
-    // big-endian numbers, zero-padded, its bytes order as the name does.
-    struct Order {
-      uint64_t head;
-      uint32_t tail, entry;
-    };
-    std::vector<Order> order;
+    std::string spellings;
     while (const dirent* e = ::readdir(d)) {
       const std::string_view name = e->d_name;
       // A file named like a device cannot be reached by its name: opening the
       // name opens the device, so no search offers it.
       if (!isValidShortName(name) || deviceNamed(name) != Device::None) continue;
-      std::string key = upperCase(name);
-      unsigned char bytes[12] = {};
-      key.copy(reinterpret_cast<char*>(bytes), sizeof bytes);
-      uint64_t head = 0;
-      uint32_t tail = 0;
-      for (int i = 0; i < 8; ++i) head = head << 8 | bytes[i];
-      for (int i = 8; i < 12; ++i) tail = tail << 8 | bytes[i];
-      order.push_back({head, tail, uint32_t(entries.size())});
-      entries.push_back({std::move(key), std::string(name), e->d_type});
+      unsigned char key[12] = {};
+      upperCase(name).copy(reinterpret_cast<char*>(key), sizeof key);
+      Entry entry{0, 0, uint32_t(spellings.size()), uint8_t(name.size()), e->d_type};
+      for (int i = 0; i < 8; ++i) entry.head = entry.head << 8 | key[i];
+      for (int i = 8; i < 12; ++i) entry.tail = entry.tail << 8 | key[i];
+      entries.push_back(entry);
+      spellings += name;
     }
-    std::sort(order.begin(), order.end(), [&](const Order& a, const Order& b) {
+    const auto spelling = [&](const Entry& e) { return std::string(spellings, e.at, e.length); };
+    const auto sameKey = [](const Entry& a, const Entry& b) { return a.head == b.head && a.tail == b.tail; };
+    std::sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
       if (a.head != b.head) return a.head < b.head;
       if (a.tail != b.tail) return a.tail < b.tail;
-      return entries[a.entry].spelling < entries[b.entry].spelling;
+      return std::string_view(spellings).substr(a.at, a.length) <
+             std::string_view(spellings).substr(b.at, b.length);
     });
 
     struct stat st;
@@ -285,16 +285,17 @@ struct Dos::Impl {
     }
     // Each status through the open directory: one component to look up.
     const int dirFd = ::dirfd(d);
-    for (std::size_t i = 0; i < order.size(); ++i) {
-      const Entry& e = entries[order[i].entry];
-      if (i > 0 && order[i - 1].head == order[i].head && order[i - 1].tail == order[i].tail) continue;
-      if (!fitsMask(maskForm, entryForm(e.key))) continue;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      const Entry& e = entries[i];
+      if (i > 0 && sameKey(entries[i - 1], e)) continue;
+      const std::string name = spelling(e), key = upperCase(name);
+      if (!fitsMask(maskForm, entryForm(key))) continue;
       if (namesOnly && (e.type == DT_REG || e.type == DT_DIR)) {
         // A plain file is always listed, a directory only when asked for.
-        if (e.type == DT_REG || (shown & attr::Directory)) offer(e.key, nullptr);
+        if (e.type == DT_REG || (shown & attr::Directory)) offer(key, nullptr);
         continue;
       }
-      judge(e.key, ::fstatat(dirFd, e.spelling.c_str(), &st, 0) == 0);
+      judge(key, ::fstatat(dirFd, name.c_str(), &st, 0) == 0);
     }
     ::closedir(d);
     return 0;

@@ -145,6 +145,24 @@ TEST(Listvrfy, FileOptionWritesTheMissingEntriesInIndexOrder) {
   EXPECT_FALSE(b.board.exists("LPT1.TXT"));
 }
 
+TEST(Listvrfy, ATornLastIndexRecordIsCheckedAsItReads) {
+  // 31 bytes: the second record ends after its name's last byte and one
+  // more; it reads with zero bytes in the rest and counts as a record.
+  struct Case {
+    std::string last;
+    const char* message;
+  } cases[] = {{"FOO      ZIP\x03", "LISTVRFY completed.  2 files were checked."},
+               {"GONE     ZIP\x03", "LISTVRFY completed.  2 files were checked.  1 was missing."}};
+  for (const Case& c : cases) {
+    ListvrfyBoard b;
+    b.board.write("HOST/DIR.IND", IndexRecord("BAR      ARC") + c.last);
+    ASSERT_EQ(b.Run("x"), 0);
+    bool summary = false;
+    for (int r = 1; r <= 25; ++r) summary = summary || rowText(b.m(), r) == c.message;
+    EXPECT_TRUE(summary) << c.message;
+  }
+}
+
 TEST(Listvrfy, PrinterOptionPrintsTheList) {
   ListvrfyBoard b;
   b.Index({"FOO      ZIP", "GONE     ZIP"});
@@ -272,7 +290,9 @@ TEST(Listvrfy, TheLookupFindsExactlyTheSortedNames) {
     board.write("TEMPDIR.$$2", Lines(sorted));
     korven::listvrfy::FoundNames names(s.m());
     EXPECT_FALSE(board.exists("TEMPDIR.$$2"));
-    EXPECT_EQ(board.read("TEMPDIR.BIN").size(), std::size_t(12 * count));
+    std::string records;
+    for (const std::string& n : sorted) records += n;
+    EXPECT_EQ(board.read("TEMPDIR.BIN"), records);
     for (int i = 0; i < count; ++i) {
       EXPECT_TRUE(names.Contains(name('B' + 2 * i))) << count << " " << i;
       EXPECT_FALSE(names.Contains(name('A' + 2 * i))) << count << " " << i;
