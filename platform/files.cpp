@@ -43,6 +43,17 @@ void writeAll(DosFile& f, std::string_view bytes, const std::string& name) {
   if (e || put != bytes.size()) throw FileFault{e ? e : doserr::DiskFull, name, "write"};
 }
 
+// The span [from, to) grown to take in size bytes at at (an empty span is none).
+void widen(std::size_t& from, std::size_t& to, std::size_t at, std::size_t size) {
+  if (from == to) {
+    from = at;
+    to = at + size;
+  } else {
+    from = std::min(from, at);
+    to = std::max(to, at + size);
+  }
+}
+
 }  // namespace
 
 std::string FileFault::message() const {
@@ -92,6 +103,7 @@ std::string RecordFile::get(int64_t n) {
     const bool inBlock = blockFirst_ != 0 && n >= blockFirst_ &&
                          uint64_t(n - blockFirst_) * len + len <= block_.size();
     if (!inBlock) {
+      writeBackBlock();
       blockFirst_ = 0;
       block_.resize(len * std::size_t(aheadRecords_));
       std::size_t in = 0;
@@ -99,6 +111,8 @@ std::string RecordFile::get(int64_t n) {
       if (e) throw FileFault{e, name_, "read"};
       block_.resize(in);
       blockFirst_ = n;
+      // The file reaches at least as far as the block did.
+      knownBytes_ = std::max(knownBytes_, (n - 1) * len_ + int64_t(in));
     }
     const auto from = std::size_t(n - blockFirst_) * len;
     if (from < block_.size()) got = block_.copy(record.data(), len, from);
@@ -111,7 +125,8 @@ std::string RecordFile::get(int64_t n) {
 }
 
 std::string RecordFile::getCurrent(int64_t n) {
-  if (held_ || aheadRecords_ <= 1) return get(n);
+  // No one else writes a file batched in blocks: its block is current.
+  if (held_ || aheadRecords_ <= 1 || blockBatched_) return get(n);
   if (n < 1 || n > INT64_MAX / len_) throw FileFault{0, name_, "read record " + std::to_string(n) + " of"};
   const auto len = std::size_t(len_);
   std::string record(len, '\0');
@@ -147,6 +162,16 @@ void RecordFile::put(int64_t n, std::string_view record) {
   const int64_t end = held_ ? int64_t(image_.size()) : at + len_ <= knownBytes_ ? knownBytes_ : fileBytes();
   if (at < end && end < at + len_) whole.resize(static_cast<std::size_t>(end - at));
   const auto from = static_cast<std::size_t>(at);
+  if (blockBatched_ && blockFirst_ != 0 && n >= blockFirst_) {
+    const uint64_t inBlock = uint64_t(n - blockFirst_) * uint64_t(len_);
+    if (inBlock + whole.size() <= block_.size() && whole.size() == std::size_t(len_)) {
+      block_.replace(std::size_t(inBlock), whole.size(), whole);
+      widen(blockDirtyFrom_, blockDirtyTo_, std::size_t(inBlock), whole.size());
+      return;
+    }
+  }
+  // Any other record goes out at once, after what the block owes.
+  writeBackBlock();
   if (!batched_) {
     std::size_t put = 0;
     const int e = file_->writeAt(at, whole.data(), whole.size(), put);
@@ -160,12 +185,8 @@ void RecordFile::put(int64_t n, std::string_view record) {
       keepBlock(n, whole);
       return;
     }
-  } else if (dirtyFrom_ == dirtyTo_) {
-    dirtyFrom_ = from;
-    dirtyTo_ = from + whole.size();
   } else {
-    dirtyFrom_ = std::min(dirtyFrom_, from);
-    dirtyTo_ = std::max(dirtyTo_, from + whole.size());
+    widen(dirtyFrom_, dirtyTo_, from, whole.size());
   }
   if (from + whole.size() > image_.size()) image_.resize(from + whole.size(), '\0');
   image_.replace(from, whole.size(), whole);
@@ -184,7 +205,23 @@ void RecordFile::keepBlock(int64_t n, std::string_view written) {
 
 // The span between two changed records holds the file's own bytes (no one
 // else writes it), so the changes go out as one write of the whole span.
+void RecordFile::writeBackBlock() {
+  if (blockDirtyFrom_ == blockDirtyTo_) return;
+  const std::size_t size = blockDirtyTo_ - blockDirtyFrom_;
+  const int64_t at = (blockFirst_ - 1) * len_ + int64_t(blockDirtyFrom_);
+  std::size_t put = 0;
+  const int e = file_->writeAt(at, block_.data() + blockDirtyFrom_, size, put);
+  // Owed no longer even when refused, as in writeBack().
+  blockDirtyFrom_ = blockDirtyTo_ = 0;
+  if (e || put != size) {
+    blockFirst_ = 0;
+    throw FileFault{e ? e : doserr::DiskFull, name_, "write"};
+  }
+  knownBytes_ = std::max(knownBytes_, at + int64_t(put));
+}
+
 void RecordFile::writeBack() {
+  writeBackBlock();
   if (dirtyFrom_ == dirtyTo_) return;
   std::size_t put = 0;
   const std::size_t size = dirtyTo_ - dirtyFrom_;
@@ -216,14 +253,21 @@ DosFile& RecordFile::file() {
     held_ = batched_ = false;
     image_.clear();
   }
+  writeBackBlock();
   blockFirst_ = 0;
   knownBytes_ = 0;  // what is done through it may shorten the file
   return *file_;
 }
 
 void RecordFile::readAhead(int records) {
+  writeBackBlock();
   aheadRecords_ = records;
   blockFirst_ = 0;
+}
+
+void RecordFile::batchInBlocks(int records) {
+  readAhead(records);
+  blockBatched_ = true;
 }
 
 void RecordFile::holdInMemory(Writes writes) {

@@ -79,6 +79,14 @@ class RecordFile {
   // own writes are seen in the block. Called again, it lets the block go
   // (a new pass reads afresh).
   void readAhead(int records);
+  // For a pass in record order over a file no other program can write
+  // meanwhile (held unshared, or the program's own scratch file), without
+  // holding all of it: records are read `records` at a time as readAhead()
+  // reads them, and put() changes a record the block holds whole in the
+  // block; what changed in a block goes out in one checked write when the
+  // pass moves past it, and at writeBack(), flush() or file(). The
+  // destructor writes what a stop left unwritten, but can report no failure.
+  void batchInBlocks(int records);
   // The file itself, for what records cannot do. Its copy and blocks are let
   // go first (changes owed written back), since what is done through it
   // bypasses them.
@@ -96,6 +104,9 @@ class RecordFile {
   int aheadRecords_ = 0;
   int64_t blockFirst_ = 0;  // the record block_ starts with (0: none)
   std::string block_;
+  bool blockBatched_ = false;
+  std::size_t blockDirtyFrom_ = 0, blockDirtyTo_ = 0;  // what the block owes the file
+  void writeBackBlock();
   // The least the file's length can be: the length last asked for or the end
   // of this handle's last write, whichever is further (0: not known yet).
   int64_t knownBytes_ = 0;

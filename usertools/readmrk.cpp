@@ -41,8 +41,8 @@ int run_readmrk(pc::Machine& m, const std::vector<std::string>&) {
   int status = 0;
   try {
     pc::RecordFile users(m.dos, kUsersName, korven::UserRecord::kLength, pc::Share::Exclusive);
-    // Held unshared: read in one go, the changes written back in one write.
-    users.holdInMemory(pc::RecordFile::Writes::Batched);
+    // Held unshared: read and written back a block of records at a time.
+    users.batchInBlocks(korven::kSweepBlock);
     if (korven::HoldsFormat512(users)) {
       korven::RewriteUsers(
           users, users.count(), [](const korven::UserRecord&) { return true; },

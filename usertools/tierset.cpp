@@ -82,8 +82,8 @@ int run_tierset(pc::Machine& m, const std::vector<std::string>& /*args*/) {
   int64_t count = 0, changed = 0;
   try {
     pc::RecordFile users(m.dos, usersName, UserRecord::kLength, kUnshared);
-    // Held unshared: read in one go, the changes written back in one write.
-    users.holdInMemory(pc::RecordFile::Writes::Batched);
+    // Held unshared: read and written back a block of records at a time.
+    users.batchInBlocks(kSweepBlock);
     out.row = kPassRow;
     count = users.count();
     changed = RewriteUsers(

@@ -283,6 +283,52 @@ TEST_F(FilesTest, ReadingAheadAPassReadsAgainWhatItChanges) {
   EXPECT_EQ(board.read("USERS"), "aaaaNODEMINELATEeeee");
 }
 
+// Batched in blocks of three over seven and a half records: a pass's reads
+// see its own changes, a block's changes go out in one write when the pass
+// moves on (and the rest at writeBack), a torn last record is written only
+// as far as the file reaches, and a record past the end goes out at once.
+TEST_F(FilesTest, BatchedInBlocksAPassWritesEachBlockOnceAsItMovesOn) {
+  std::string bytes;
+  for (int i = 0; i < 30; ++i) bytes += char('a' + i % 26);
+  board.write("USERS", bytes);
+  pc::RecordFile f(dos, "USERS", 4, Share::Exclusive);
+  f.batchInBlocks(3);
+  EXPECT_EQ(f.get(1), "abcd");
+  f.put(1, "1111");
+  f.put(3, "3333");
+  EXPECT_EQ(f.get(3), "3333");
+  EXPECT_EQ(f.getCurrent(1), "1111");
+  EXPECT_EQ(board.read("USERS"), bytes) << "nothing written inside the block";
+  int before = dos.faultableOps();
+  EXPECT_EQ(f.get(4), "mnop");
+  EXPECT_EQ(dos.faultableOps() - before, 1) << "records 1 to 3 in one write";
+  bytes.replace(0, 4, "1111");
+  bytes.replace(8, 4, "3333");
+  EXPECT_EQ(board.read("USERS"), bytes);
+  f.put(5, "5555");
+  EXPECT_EQ(f.get(7), "yzab");
+  f.put(8, "TORN");  // the file ends two bytes into record 8
+  f.put(10, "PAST");
+  bytes.replace(16, 4, "5555");
+  bytes.replace(28, 2, "TO");
+  bytes += std::string(6, '\0') + "PAST";
+  EXPECT_EQ(board.read("USERS"), bytes);
+  EXPECT_EQ(f.get(7), "yzab");  // read again: the torn record's write let the block go
+  f.put(7, "7777");
+  EXPECT_EQ(board.read("USERS"), bytes);
+  before = dos.faultableOps();
+  f.writeBack();
+  EXPECT_EQ(dos.faultableOps() - before, 1);
+  bytes.replace(24, 4, "7777");
+  EXPECT_EQ(board.read("USERS"), bytes);
+  // A refused write of a block is not tried again.
+  f.put(7, "XXXX");
+  dos.failAt(1);
+  EXPECT_THROW(f.writeBack(), FileFault);
+  f.writeBack();
+  EXPECT_EQ(board.read("USERS"), bytes);
+}
+
 TEST_F(FilesTest, ARecordWriteCutShortByAFileSizeLimitThrows) {
   pc::RecordFile f(dos, "USERS", 512, Share::Shared);
   f.put(1, "first");

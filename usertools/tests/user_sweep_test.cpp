@@ -44,7 +44,7 @@ class UserSweep : public ::testing::Test {
 
 // Records at both sides of each block boundary, SysOps (not taken), users
 // at the new level already (taken, unchanged) and others (changed), then a
-// torn last record, held in memory and read from the file alike.
+// torn last record: shared, held in memory and batched in blocks alike.
 TEST_F(UserSweep, AcrossBlocksItDoesWhatAPassRecordByRecordDoes) {
   const int whole = 2 * korven::kSweepBlock + 2;
   std::vector<User> users;
@@ -58,12 +58,15 @@ TEST_F(UserSweep, AcrossBlocksItDoesWhatAPassRecordByRecordDoes) {
     taken.push_back("U" + std::to_string(n));
     after[std::size_t(n - 1) * 512 + kAccess] = char(kNewLevel);
   }
-  for (const bool held : {false, true}) {
-    SCOPED_TRACE(held ? "held" : "shared");
+  enum class Mode { Shared, Held, InBlocks };
+  for (const Mode mode : {Mode::Shared, Mode::Held, Mode::InBlocks}) {
+    SCOPED_TRACE(int(mode));
     board.write("USERS", before);
     {
-      pc::RecordFile file(dos, "USERS", 512, held ? pc::Share::Exclusive : pc::Share::Shared);
-      if (held) file.holdInMemory(pc::RecordFile::Writes::Batched);
+      pc::RecordFile file(dos, "USERS", 512,
+                          mode == Mode::Shared ? pc::Share::Shared : pc::Share::Exclusive);
+      if (mode == Mode::Held) file.holdInMemory(pc::RecordFile::Writes::Batched);
+      if (mode == Mode::InBlocks) file.batchInBlocks(korven::kSweepBlock);
       EXPECT_EQ(Sweep(file), int64_t(taken.size()));
       file.writeBack();
     }
