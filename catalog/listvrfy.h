@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/dos_names.h"
 #include "platform/machine.h"
 
 namespace korven::listvrfy {
@@ -63,8 +64,8 @@ class FoundNames {
 
  private:
   std::unique_ptr<pc::RecordFile> file_;
-  std::string names_;  // the records as written, which the bisection reads in place
-  int64_t bound_ = 1;  // one past the last record
+  std::vector<pc::NameOrder> names_;  // the records as written, for the bisection
+  int64_t bound_ = 1;                 // one past the last record
 };
 
 // The halt line on row 25, in the title bar's colours.

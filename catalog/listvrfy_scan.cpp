@@ -58,7 +58,7 @@ FoundNames::FoundNames(pc::Machine& m) {
     for (int64_t n = 1; in.readLine(line); ++n) {
       const FoundNameRecord record = FoundNameRecord::FromLine(line);
       file_->put(n, record.View());
-      names_ += record.View();
+      names_.push_back(pc::nameOrder(record.View()));
     }
   }
   file_->writeBack();
@@ -70,14 +70,13 @@ FoundNames::FoundNames(pc::Machine& m) {
 
 bool FoundNames::Contains(const std::string& fileName) {
   // Unsigned byte order (the character traits compare chars as unsigned),
-  // as the sort made it.
+  // as the sort made it. Two 12-byte names compare as their name orders do.
+  const bool whole = fileName.size() == FoundNameRecord::kLength;
+  const pc::NameOrder key = pc::nameOrder(fileName);
   return Bisect(bound_, [&](int64_t n) {
-           // Whole records compare in place; the file's own reading (zero
-           // bytes past its end) serves any other.
-           const std::size_t from = std::size_t(n - 1) * FoundNameRecord::kLength;
-           return from + FoundNameRecord::kLength <= names_.size()
-                      ? std::string_view(names_).substr(from, FoundNameRecord::kLength).compare(fileName)
-                      : file_->get(n).compare(fileName);
+           if (!whole || n > int64_t(names_.size())) return file_->get(n).compare(fileName);
+           const auto order = names_[std::size_t(n - 1)] <=> key;
+           return order < 0 ? -1 : order > 0 ? 1 : 0;
          }) != 0;
 }
 

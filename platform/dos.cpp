@@ -239,11 +239,9 @@ struct Dos::Impl {
     // exact upper-case one, else the first in byte order: in either case the
     // first of its group once sorted, as an upper-case letter sorts before
     // its lower-case one. A valid 8.3 name has at most 12 characters, none of
-    // them NUL, so as big-endian numbers, zero-padded, the bytes of the
-    // upper-case name order as the name does.
+    // them NUL, so its name order is that of its upper-case name.
     struct Entry {
-      uint64_t head;
-      uint32_t tail;
+      NameOrder key;
       uint32_t at;  // the spelling's place in spellings
       uint8_t length;
       unsigned char type;
@@ -255,22 +253,17 @@ struct Dos::Impl {
       // A file named like a device cannot be reached by its name: opening the
       // name opens the device, so no search offers it.
       if (!isValidShortName(name) || deviceNamed(name) != Device::None) continue;
-      unsigned char key[12] = {};
-      upperCase(name).copy(reinterpret_cast<char*>(key), sizeof key);
-      Entry entry{0, 0, uint32_t(spellings.size()), uint8_t(name.size()), e->d_type};
-      for (int i = 0; i < 8; ++i) entry.head = entry.head << 8 | key[i];
-      for (int i = 8; i < 12; ++i) entry.tail = entry.tail << 8 | key[i];
-      entries.push_back(entry);
+      entries.push_back({nameOrder(upperCase(name)), uint32_t(spellings.size()), uint8_t(name.size()), e->d_type});
       spellings += name;
     }
     const auto spelling = [&](const Entry& e) { return std::string(spellings, e.at, e.length); };
-    const auto sameKey = [](const Entry& a, const Entry& b) { return a.head == b.head && a.tail == b.tail; };
     std::sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
-      if (a.head != b.head) return a.head < b.head;
-      if (a.tail != b.tail) return a.tail < b.tail;
+      if (a.key != b.key) return a.key < b.key;
       return std::string_view(spellings).substr(a.at, a.length) <
              std::string_view(spellings).substr(b.at, b.length);
     });
+    // "*.*" and the like: every name fits.
+    const bool everyName = maskForm.find_first_not_of('?') == std::string::npos;
 
     struct stat st;
     const auto judge = [&](const std::string& name, bool statted) {
@@ -287,9 +280,9 @@ struct Dos::Impl {
     const int dirFd = ::dirfd(d);
     for (std::size_t i = 0; i < entries.size(); ++i) {
       const Entry& e = entries[i];
-      if (i > 0 && sameKey(entries[i - 1], e)) continue;
+      if (i > 0 && entries[i - 1].key == e.key) continue;
       const std::string name = spelling(e), key = upperCase(name);
-      if (!fitsMask(maskForm, entryForm(key))) continue;
+      if (!everyName && !fitsMask(maskForm, entryForm(key))) continue;
       if (namesOnly && (e.type == DT_REG || e.type == DT_DIR)) {
         // A plain file is always listed, a directory only when asked for.
         if (e.type == DT_REG || (shown & attr::Directory)) offer(key, nullptr);

@@ -67,6 +67,15 @@ bool fitsMask(std::string_view maskForm, std::string_view nameForm) {
   return true;
 }
 
+NameOrder nameOrder(std::string_view name) {
+  unsigned char bytes[12] = {};
+  name.substr(0, sizeof bytes).copy(reinterpret_cast<char*>(bytes), sizeof bytes);
+  NameOrder o;
+  for (int i = 0; i < 8; ++i) o.head = o.head << 8 | bytes[i];
+  for (int i = 8; i < 12; ++i) o.tail = o.tail << 8 | bytes[i];
+  return o;
+}
+
 Device deviceNamed(std::string_view component) {
   std::string base = upperCase(component.substr(0, component.find('.')));
   if (!base.empty() && base.back() == ':') base.pop_back();

@@ -1,5 +1,7 @@
 #pragma once
 // DOS file name rules: 8.3 names, wildcard masks, the character devices.
+#include <compare>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -22,6 +24,16 @@ std::string entryForm(std::string_view name);
 // Does a name's entry form fit a mask's? "?" stands for any character,
 // a blank included, so "A?.TXT" finds A.TXT as DOS did.
 bool fitsMask(std::string_view maskForm, std::string_view nameForm);
+
+// A name of at most 12 bytes as two big-endian numbers, zero-padded: they
+// order as the bytes do (unsigned) where no name holds a NUL byte, or where
+// every name is 12 bytes long, so a sort or a search compares two numbers.
+struct NameOrder {
+  uint64_t head = 0;
+  uint32_t tail = 0;
+  auto operator<=>(const NameOrder&) const = default;
+};
+NameOrder nameOrder(std::string_view name);
 
 // The device a path component names (with or without an extension or a
 // trailing colon), or Device::None.

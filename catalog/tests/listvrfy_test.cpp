@@ -299,6 +299,7 @@ TEST(Listvrfy, TheLookupFindsExactlyTheSortedNames) {
     }
     EXPECT_FALSE(names.Contains(name('B' + 2 * count))) << count;
     EXPECT_FALSE(names.Contains(name(0xE9))) << count;  // above every letter, unsigned
+    EXPECT_FALSE(names.Contains(name('B').substr(0, 11))) << count;  // no record is shorter
     names.Discard(s.m());
     EXPECT_FALSE(board.exists("TEMPDIR.BIN"));
   }

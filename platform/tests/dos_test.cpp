@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "platform/dos_names.h"
 #include "platform/printer.h"
 #include "testkit/board.h"
 
@@ -617,6 +618,16 @@ TEST_F(DosTest, ANamesOnlySearchListsWhatTheFullSearchLists) {
   EXPECT_EQ(find("*.*"), (std::vector<std::string>{"AB.TXT", "ABCDEFGH", "ABCDEFGH.TXT", "CAFZ.TXT",
                                                    "CAF\xE9.TXT", "MIXED.TXT", "PLAIN.TXT", "RO.TXT",
                                                    "TOFILE.LNK"}));
+}
+
+TEST(NameOrder, OrdersAsTheBytesDoUnsigned) {
+  const std::string twelveWithNul("A\0         ", 12), twelveBlank("A           ");
+  const std::string pairs[][2] = {
+      {"A", "AB"},  {"AB.TXT", "AB.TXU"}, {"ABCDEFGH.TX", "ABCDEFGH.TXT"}, {"ABCDEFGH", "ABCDEFGI"},
+      {"Z", "\xE9"}, {"ABCDEFGH.\x7F", "ABCDEFGH.\x80"}, {twelveWithNul, twelveBlank},
+  };
+  for (const auto& [lower, higher] : pairs)
+    EXPECT_LT(pc::nameOrder(lower), pc::nameOrder(higher)) << lower << " " << higher;
 }
 
 TEST_F(DosTest, SearchShowsTheEntryThatItsNameReaches) {
