@@ -39,11 +39,10 @@ void TallyCallLog(Tally& t) {
 void TallyTransferLog(Tally& t, const std::string& logName) {
   RequireFile(t.m, logName, std::string(kProgram));
   pc::TextReader in(t.m.dos, logName, kUnshared);
-  std::string line;
   TransferLogRecord record;
-  while (in.readLine(line)) {
-    if (!MarksDownload(line)) continue;
-    record.Read(line, TransferLogRecord::kFileField);
+  while (record.ReadFrom(in, 0)) {
+    if (!MarksDownload(record.Line())) continue;
+    record.Split(TransferLogRecord::kFileField);
     // A line cut short names no file of its own; counting it would count
     // some other line's download again.
     if (record.FieldCount() < TransferLogRecord::kFileField) continue;

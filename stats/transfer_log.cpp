@@ -12,6 +12,16 @@ constexpr int kTrimBothEnds = 3;
 
 void TransferLogRecord::Read(std::string_view line, int fields) {
   line_.assign(line);
+  Split(fields);
+}
+
+bool TransferLogRecord::ReadFrom(pc::TextReader& log, int fields) {
+  if (!log.readLine(line_)) return false;
+  Split(fields);
+  return true;
+}
+
+void TransferLogRecord::Split(int fields) {
   SplitDelimited(line_, ',', fields_, kTrimBothEnds, std::size_t(std::max(fields, 0)));
 }
 

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/files.h"
+
 namespace korven {
 
 class TransferLogRecord {
@@ -28,6 +30,13 @@ class TransferLogRecord {
   // A reader that needs only the first fields asks for that many: the rest
   // of the line is then not split, and FieldCount is at most that.
   void Read(std::string_view line, int fields = kAllFields);
+  // The same for the next line of a log, read straight into the record:
+  // false at the end of the log. A reader that looks at the line before it
+  // needs its fields asks for none, and splits them when it needs them.
+  bool ReadFrom(pc::TextReader& log, int fields = kAllFields);
+  void Split(int fields = kAllFields);
+  // The line as read.
+  const std::string& Line() const { return line_; }
 
   // The fields the line splits into; a comma inside a field makes more.
   int FieldCount() const { return int(fields_.size()); }

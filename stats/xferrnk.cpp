@@ -44,8 +44,7 @@ Tallies ScanLog(pc::Machine& m, const std::string& log) {
   TransferLogRecord record;
   // The whole log is read: stopping once a table holds 2,000 callers, without
   // a word, would give a report that silently leaves callers out.
-  for (std::string line; reader.readLine(line);) {
-    record.Read(line, TransferLogRecord::kUserField);
+  while (record.ReadFrom(reader, TransferLogRecord::kUserField)) {
     // A line without a name field names no caller (an empty line at the end
     // of the log, a line cut short); it counts for nobody.
     if (record.FieldCount() < TransferLogRecord::kUserField) continue;

@@ -3,6 +3,7 @@
 
 #include "stats/host_logs.h"
 #include "stats/transfer_log.h"
+#include "testkit/board.h"
 
 namespace {
 
@@ -113,6 +114,35 @@ TEST(TransferLog, FieldsByPosition) {
   const korven::TransferLogRecord empty("");
   EXPECT_EQ(empty.FieldCount(), 0);
   EXPECT_EQ(empty.File(), "");
+}
+
+// A record read line by line from the log holds what the same record made
+// of each line does, split in full, in part or later.
+TEST(TransferLog, ReadFromTheLogAsFromItsLines) {
+  const std::vector<std::string> lines = {"(D), AMY ,01-05-1992,10:15,GAME.ZIP,Z,1,2", "", "(U)",
+                                          "(U),BEN,,,,,", " , , "};
+  std::string log;
+  for (const std::string& line : lines) log += line + "\r\n";
+  log += "(D),LAST,NO,LINE,END";
+  testkit::Board board;
+  board.write("XFER.LOG", log);
+  testkit::Session s(board);
+  for (const int fields : {korven::TransferLogRecord::kAllFields, 2, 0}) {
+    pc::TextReader in(s.m().dos, "XFER.LOG", pc::Share::DenyWrite);
+    korven::TransferLogRecord record, expected;
+    std::vector<std::string> read;
+    while (record.ReadFrom(in, fields)) {
+      read.push_back(record.Line());
+      if (fields == 0) record.Split(2);
+      expected.Read(record.Line(), fields == 0 ? 2 : fields);
+      ASSERT_EQ(record.FieldCount(), expected.FieldCount()) << record.Line();
+      for (int n = 1; n <= expected.FieldCount() + 1; ++n)
+        EXPECT_EQ(record.Field(n), expected.Field(n)) << record.Line() << " #" << n;
+    }
+    std::vector<std::string> all = lines;
+    all.push_back("(D),LAST,NO,LINE,END");
+    EXPECT_EQ(read, all) << fields;
+  }
 }
 
 TEST(TransferLog, DownloadMarkAndDate) {
