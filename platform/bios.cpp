@@ -59,30 +59,16 @@ void Bios::scrollUp(uint8_t lines, uint8_t attr, uint8_t top, uint8_t left, uint
   if (right >= cols) right = uint8_t(cols - 1);
   if (bottom >= kRows) bottom = kRows - 1;
   if (top > bottom || left > right) return;
-  const int height = bottom - top + 1;
-  const int n = (lines == 0 || lines >= height) ? height : lines;
   // The whole window lies inside the adapter's memory or it is not touched.
   const uint32_t segBase = videoSeg() == kMonoSeg ? 0 : 0x8000;
   const uint32_t last = segBase + cellOffset(page, bottom, right) + 1;
   if (last >= Memory::kVideoSize) return;
-  const std::size_t stride = std::size_t(cols) * 2;
-  const std::size_t width = std::size_t(right - left + 1) * 2;
-  uint8_t* const topLeft = mem_.video() + segBase + cellOffset(page, top, left);
-  const int kept = height - n;
-  if (width == stride) {
-    // Full rows lie end to end: one move.
-    std::memmove(topLeft, topLeft + n * stride, kept * stride);
-  } else {
-    for (int r = 0; r < kept; ++r)
-      std::memmove(topLeft + r * stride, topLeft + (r + n) * stride, width);
-  }
-  for (int r = kept; r < height; ++r) {
-    uint8_t* dst = topLeft + r * stride;
-    for (std::size_t i = 0; i < width; i += 2) {
-      dst[i] = ' ';
-      dst[i + 1] = attr;
-    }
-  }
+  WindowShape w;
+  w.first = segBase + cellOffset(page, top, left);
+  w.stride = std::size_t(cols) * 2;
+  w.width = std::size_t(right - left + 1) * 2;
+  w.rows = bottom - top + 1;
+  mem_.scrollWindow(w, lines, attr);
   mem_.touchVideo();
 }
 

@@ -1,6 +1,7 @@
 #include "platform/memory.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace pc {
 
@@ -17,7 +18,7 @@ uint8_t Memory::peek(uint16_t seg, uint16_t off) const {
   const uint32_t linear = (uint32_t(seg) << 4) + off;
   if (linear >= 0x400 && linear < 0x500) return bios_[linear - 0x400];
   std::size_t i;
-  return videoIndex(seg, off, i) ? video_[i] : 0;
+  return videoIndex(seg, off, i) ? video_[window_.physical(i)] : 0;
 }
 
 void Memory::poke(uint16_t seg, uint16_t off, uint8_t value) {
@@ -28,7 +29,7 @@ void Memory::poke(uint16_t seg, uint16_t off, uint8_t value) {
   }
   std::size_t i;
   if (videoIndex(seg, off, i)) {
-    video_[i] = value;
+    video_[window_.physical(i)] = value;
     if ((++generation_ & 0xFF) == 0 && onVideoWrites) onVideoWrites();
   }
 }
@@ -56,7 +57,10 @@ void Memory::pokeCellRun(uint16_t seg, uint16_t off, std::size_t count, uint8_t 
     }
     return;
   }
-  uint8_t* v = video_.data() + first;
+  // A run inside one row of a scrolled window stands together where that row
+  // now is; one across the window's rows needs them in order.
+  if (window_.reach(first, bytes) == ScrolledWindow::Reach::Across) window_.settle(video_.data());
+  uint8_t* v = video_.data() + window_.physical(first);
   if (!onVideoWrites) {
     for (std::size_t i = 0; i < count; ++i) {
       v[2 * i] = charAt(i);
@@ -70,7 +74,10 @@ void Memory::pokeCellRun(uint16_t seg, uint16_t off, std::size_t count, uint8_t 
     const std::size_t from = b, end = std::min(bytes, b + writesBeforeHook());
     for (; b < end; ++b) v[b] = (b & 1) ? attr : charAt(b / 2);
     generation_ += end - from;
-    if ((generation_ & 0xFF) == 0) onVideoWrites();
+    if ((generation_ & 0xFF) == 0) {
+      onVideoWrites();
+      v = video_.data() + window_.physical(first);  // a draw may have put the rows in order
+    }
   }
 }
 
@@ -80,6 +87,21 @@ void Memory::pokeCells(uint16_t seg, uint16_t off, std::string_view chars, uint8
 
 void Memory::fillCells(uint16_t seg, uint16_t off, uint8_t ch, uint8_t attr, std::size_t count) {
   pokeCellRun(seg, off, count, attr, [ch](std::size_t) { return ch; });
+}
+
+void Memory::scrollWindow(const WindowShape& w, int lines, uint8_t attr) {
+  if (w.rows <= 0 || w.width == 0) return;
+  const int n = (lines <= 0 || lines >= w.rows) ? w.rows : lines;
+  if (n < w.rows && w.stride > 0 && w.width <= w.stride) {
+    window_.scroll(video_.data(), w, n, attr);
+    return;
+  }
+  window_.settle(video_.data());
+  uint8_t* const topLeft = video_.data() + w.first;
+  const int kept = w.rows - n;
+  for (int r = 0; r < kept; ++r)
+    std::memmove(topLeft + r * w.stride, topLeft + (r + n) * w.stride, w.width);
+  for (int r = kept; r < w.rows; ++r) blankCells(topLeft + r * w.stride, w.width, attr);
 }
 
 }  // namespace pc

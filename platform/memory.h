@@ -9,6 +9,8 @@
 #include <functional>
 #include <string_view>
 
+#include "platform/scrolled_window.h"
+
 namespace pc {
 
 // BIOS data area offsets (segment 0040h).
@@ -42,6 +44,9 @@ class Memory {
   // each byte in turn, without the per-byte cost.
   void pokeCells(uint16_t seg, uint16_t off, std::string_view chars, uint8_t attr);
   void fillCells(uint16_t seg, uint16_t off, uint8_t ch, uint8_t attr, std::size_t count);
+  // Scrolls a window of video memory up by lines (all of it blank when lines
+  // is 0 or at least its height); the rows that come in are blanks in attr.
+  void scrollWindow(const WindowShape& w, int lines, uint8_t attr);
 
   // Direct views for the display and the BIOS code in this layer.
   uint8_t bdaByte(uint16_t off) const { return bios_[off & 0xFF]; }
@@ -55,9 +60,16 @@ class Memory {
   }
 
   // Linear video address: 0 is B000:0000, 0x8000 is B800:0000; size 64 KiB.
+  // The view holds the screen as shown until the next write through Memory.
   static constexpr std::size_t kVideoSize = 0x10000;
-  uint8_t* video() { return video_.data(); }
-  const uint8_t* video() const { return video_.data(); }
+  uint8_t* video() {
+    window_.settle(video_.data());
+    return video_.data();
+  }
+  const uint8_t* video() const {
+    window_.settle(video_.data());
+    return video_.data();
+  }
 
   // Incremented on every video write, so the display can skip unchanged frames.
   uint64_t videoGeneration() const { return generation_; }
@@ -77,7 +89,9 @@ class Memory {
   template <class CharAt>
   void pokeCellRun(uint16_t seg, uint16_t off, std::size_t count, uint8_t attr, CharAt charAt);
   std::array<uint8_t, 256> bios_{};
-  std::array<uint8_t, kVideoSize> video_{};
+  // Reading the video memory as shown may put a scrolled window in order.
+  mutable std::array<uint8_t, kVideoSize> video_{};
+  mutable ScrolledWindow window_;
   uint64_t generation_ = 0;
 };
 

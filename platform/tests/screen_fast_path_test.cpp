@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -136,6 +137,13 @@ TEST(BiosScroll, MovesTheSameCellsAsARowByRowScroll) {
       {"narrow window on the left", false, 0, 1, 1, 0, 23, 12},
       {"window inside the screen", false, 0, 2, 3, 10, 17, 39},
       {"full-width rows below a title", false, 0, 1, 2, 0, 24, 79},
+      {"all but the last column", false, 0, 1, 1, 0, 23, 78},
+      {"all but the first column, two lines", false, 0, 2, 0, 1, 24, 79},
+      {"four columns left out", false, 0, 1, 3, 2, 24, 77},
+      {"five columns left out", false, 0, 1, 3, 2, 24, 76},
+      {"nearly full, one row", false, 0, 1, 9, 0, 9, 78},
+      {"nearly full, cleared", false, 0, 0, 4, 0, 20, 78},
+      {"window of 32 columns", false, 0, 1, 1, 0, 23, 31},
       {"edges past the screen are cut", false, 0, 1, 5, 40, 200, 250},
       {"one row", false, 0, 1, 24, 0, 24, 79},
       {"inverted window", false, 0, 1, 10, 0, 5, 79},
@@ -157,6 +165,108 @@ TEST(BiosScroll, MovesTheSameCellsAsARowByRowScroll) {
     fastBios.scrollUp(c.lines, 0x1E, c.top, c.left, c.bottom, c.right);
     referenceScroll(plain, plainBios, c.lines, 0x1E, c.top, c.left, c.bottom, c.right);
     EXPECT_TRUE(videoBytes(fast) == videoBytes(plain));
+  }
+}
+
+// Scrolled windows keep their rows rotated until the screen is needed in
+// order: mixed with writes, reads, other windows and draws, everything read
+// back equals a screen scrolled row by row at once.
+TEST(BiosScroll, ARotatedWindowReadsAndWritesAsTheScreenShowsIt) {
+  struct Window {
+    uint8_t top, left, bottom, right;
+  };
+  const Window windows[] = {{0, 0, 24, 79},  {2, 0, 23, 12}, {1, 0, 23, 78},
+                            {2, 0, 23, 30},  {1, 0, 24, 79}, {5, 10, 6, 20}};
+  struct Run {
+    bool mono;
+    uint16_t columns;
+    unsigned seed;
+  } const runs[] = {{false, 80, 1}, {false, 80, 2}, {false, 80, 3}, {false, 37, 4},
+                    {true, 80, 5},  {true, 80, 6},  {true, 51, 7}};
+  for (const auto [mono, columns, seed] : runs) {
+    SCOPED_TRACE(testing::Message() << (mono ? "monochrome" : "colour") << ", " << columns
+                                    << " columns, seed " << seed);
+    pc::Memory lazy, plain;
+    pc::Bios lazyBios{lazy}, plainBios{plain};
+    lazyBios.initVideo(mono);
+    plainBios.initVideo(mono);
+    lazy.setBdaWord(pc::bda::kColumns, columns);
+    plain.setBdaWord(pc::bda::kColumns, columns);
+    pattern(lazy);
+    pattern(plain);
+    std::mt19937 rng(seed);
+    const auto pick = [&](int n) { return int(rng() % unsigned(n)); };
+    int draws = 0;
+    // A display that sometimes draws (and so needs the rows in order).
+    lazy.onVideoWrites = [&] {
+      if (pick(3) == 0) {
+        lazy.video();
+        ++draws;
+      }
+    };
+    plain.onVideoWrites = [] {};
+    const uint16_t seg = mono ? pc::kMonoSeg : pc::kColorSeg;
+    int favourite = pick(5);
+    for (int op = 0; op < 1500; ++op) {
+      const uint16_t pageStart = lazy.bdaWord(pc::bda::kPageStart);
+      const uint16_t cell = uint16_t(pageStart + 2 * pick(2000));
+      switch (pick(10)) {
+        case 0: case 1: case 2: case 3: {
+          if (pick(8) == 0) favourite = pick(6);
+          const Window& w = windows[favourite];
+          const uint8_t lines = uint8_t(pick(10) == 0 ? pick(30) : 1);
+          const uint8_t attr = uint8_t(pick(256));
+          lazyBios.scrollUp(lines, attr, w.top, w.left, w.bottom, w.right);
+          referenceScroll(plain, plainBios, lines, attr, w.top, w.left, w.bottom, w.right);
+          plain.touchVideo();
+          break;
+        }
+        case 4: case 5: case 6: {
+          std::string text;
+          for (int i = pick(10) == 0 ? pick(200) : pick(40); i > 0; --i) text += char(pick(256));
+          const uint8_t attr = uint8_t(pick(256));
+          lazy.pokeCells(seg, cell, text, attr);
+          uint16_t off = cell;
+          for (const char c : text) {
+            plain.poke(seg, off, uint8_t(c));
+            plain.poke(seg, uint16_t(off + 1), attr);
+            off = uint16_t(off + 2);
+          }
+          break;
+        }
+        case 7: {
+          const std::size_t n = std::size_t(pick(100));
+          lazy.fillCells(seg, cell, 'f', 0x5A, n);
+          for (std::size_t i = 0; i < n; ++i) {
+            plain.poke(seg, uint16_t(cell + 2 * i), 'f');
+            plain.poke(seg, uint16_t(cell + 2 * i + 1), 0x5A);
+          }
+          break;
+        }
+        case 8: {
+          const uint16_t off = uint16_t(cell + pick(2));
+          const uint8_t v = uint8_t(pick(256));
+          lazy.poke(seg, off, v);
+          plain.poke(seg, off, v);
+          break;
+        }
+        default:
+          if (!mono && pick(4) == 0) {
+            const uint8_t page = uint8_t(pick(2));
+            lazyBios.setActivePage(page);
+            plainBios.setActivePage(page);
+          }
+      }
+      for (uint16_t off = 0; off < 4000; ++off) {
+        const uint16_t at = uint16_t(pageStart + off);
+        if (lazy.peek(seg, at) != plain.peek(seg, at)) {
+          FAIL() << "operation " << op << ": byte " << at << " differs";
+        }
+      }
+    }
+    EXPECT_EQ(lazy.videoGeneration(), plain.videoGeneration());
+    EXPECT_TRUE(videoBytes(lazy) == videoBytes(plain));
+    EXPECT_GT(draws, 0);
   }
 }
 
