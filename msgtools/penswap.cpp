@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "lib/shared_record_pass.h"
 #include "lib/standard_stop.h"
 #include "lib/strings.h"
 #include "msgtools/message_records.h"
@@ -21,34 +22,43 @@ bool Holds(std::string field, const std::string& name) {
   return field == name;
 }
 
-// Headers are rewritten after each field replaced, so a run that stops
-// part-way leaves every earlier change in place.
+// The name fields of a header that hold the search name: 0, 1 or 2.
+struct Match {
+  bool first, second;
+  int Count() const { return int(first) + int(second); }
+};
+
+Match Matches(const korven::MessageHeader& header, const std::string& search) {
+  return {Holds(header.HeaderName1(), search), Holds(header.HeaderName2(), search)};
+}
+
+// Each header is written back as soon as it is changed, so a run that stops
+// part-way leaves every earlier change in place. Its number is listed once
+// for each field replaced.
 int SwapNames(pc::Machine& m, const std::string& search, const std::string& replacement) {
   using korven::MessageHeader;
   // A missing MESSAGES.IND is created empty, as the host's own open does.
   pc::RecordFile headers(m.dos, korven::kMessagesIndName, MessageHeader::kLength,
                          pc::Share::Shared);
-  const int64_t count = korven::WholeRecords(headers);
   int changed = 0;
-  for (int64_t i = 1; i <= count; ++i) {
-    MessageHeader header(headers.get(i));
-    bool replaced = false;
-    auto writeBack = [&] {
-      headers.put(i, header.Bytes());
-      m.con.printItem(int64_t{header.MsgNumber()});
-      m.con.newline();
-      replaced = true;
-    };
-    if (Holds(header.HeaderName1(), search)) {
-      header.SetHeaderName1(replacement);
-      writeBack();
-    }
-    if (Holds(header.HeaderName2(), search)) {
-      header.SetHeaderName2(replacement);
-      writeBack();
-    }
-    if (replaced) ++changed;
-  }
+  korven::ChangeSharedRecords(
+      headers, korven::WholeRecords(headers),
+      [&](std::string& record) {
+        MessageHeader header(record);
+        const Match match = Matches(header, search);
+        if (match.first) header.SetHeaderName1(replacement);
+        if (match.second) header.SetHeaderName2(replacement);
+        record = header.Bytes();
+        return match.Count() > 0;
+      },
+      [&](int64_t, std::string_view before, std::string_view after) {
+        const int fields = Matches(MessageHeader(before), search).Count();
+        for (int k = 0; k < fields; ++k) {
+          m.con.printItem(int64_t{MessageHeader(after).MsgNumber()});
+          m.con.newline();
+        }
+        ++changed;
+      });
   return changed;
 }
 

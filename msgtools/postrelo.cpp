@@ -7,6 +7,7 @@
 #include "catalog/print_line.h"
 #include "catalog/print_line_stop.h"
 #include "lib/screen.h"
+#include "lib/shared_record_pass.h"
 #include "lib/standard_stop.h"
 #include "lib/startup.h"
 #include "msgtools/message_records.h"
@@ -26,17 +27,23 @@ bool IsSection(int32_t n) { return n >= 1 && n <= 255; }
 // The number of headers moved from one section to the other, each listed.
 int MoveSection(pc::Machine& m, korven::PrintLine& out, const std::string& file, uint8_t from,
                 uint8_t to) {
-  pc::RecordFile headers(m.dos, file, korven::MessageHeader::kLength, pc::Share::Shared);
-  const int64_t count = korven::WholeRecords(headers);
+  using korven::MessageHeader;
+  pc::RecordFile headers(m.dos, file, MessageHeader::kLength, pc::Share::Shared);
   int moved = 0;
-  for (int64_t i = 1; i <= count; ++i) {
-    korven::MessageHeader header(headers.get(i));
-    if (header.Section() != from) continue;
-    header.SetSection(to);
-    headers.put(i, header.Bytes());
-    korven::PrintScrollLine(m, out, pc::digitsOnly(pc::intText(header.MsgNumber())) + " moved ...");
-    ++moved;
-  }
+  korven::ChangeSharedRecords(
+      headers, korven::WholeRecords(headers),
+      [&](std::string& record) {
+        MessageHeader header(record);
+        if (header.Section() != from) return false;
+        header.SetSection(to);
+        record = header.Bytes();
+        return true;
+      },
+      [&](int64_t, std::string_view, std::string_view after) {
+        korven::PrintScrollLine(
+            m, out, pc::digitsOnly(pc::intText(MessageHeader(after).MsgNumber())) + " moved ...");
+        ++moved;
+      });
   return moved;
 }
 

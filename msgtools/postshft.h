@@ -83,5 +83,8 @@ bool FinishInterruptedRun(Job& job);
 void Commit(Job& job);
 // The new files of a run that stops before its journal is complete.
 void DropNewFiles(Job& job);
+// USERS read once (it is held unshared); the pointers changed go out at its
+// flush, in one write.
+void HoldUsers(Job& job);
 
 }  // namespace korven::postshft

@@ -25,6 +25,7 @@ bool Exists(const Job& job, std::string_view name) {
 // never renumbers one twice.
 void WritePointers(Job& job) {
   pc::RecordFile& users = *job.users;
+  HoldUsers(job);
   for (const PointerChange& c : job.changes.users) {
     UserRecord user(users.get(c.record));
     if (user.HMP() != c.oldHmp) continue;
@@ -70,6 +71,8 @@ std::optional<std::string> ReadJournal(Job& job) {
 }
 
 }  // namespace
+
+void HoldUsers(Job& job) { job.users->holdInMemory(pc::RecordFile::Writes::Batched); }
 
 void DropNewFiles(Job& job) {
   if (job.journalWritten || (!job.newHeaders && !job.newIndex)) return;

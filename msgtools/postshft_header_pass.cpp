@@ -43,14 +43,16 @@ void RenumberHeaders(Job& job) {
       job.newIndex.emplace(job.m.dos, job.File(kNewIndexName), MsgNumberIndex::kLength, kUnshared);
   pc::RecordFile& newHeaders =
       job.newHeaders.emplace(job.m.dos, job.File(kNewHeadersName), MessageHeader::kLength, kUnshared);
-  index.holdInMemory();
-  newHeaders.holdInMemory();
+  // Written whole at the commit's flush, each in one write.
+  index.holdInMemory(pc::RecordFile::Writes::Batched);
+  newHeaders.holdInMemory(pc::RecordFile::Writes::Batched);
   pc::RecordFile& headers = *job.headers;
   const int n = tables.Count();
   for (int i = 1; i <= n; ++i) {
-    MessageHeader header(headers.get(i));
+    MessageHeader header(headers.heldRecord(i));
     screen.Number7(12, 15, header.MsgNumber());
-    header.SetMsgNumber(tables.NewNumberOf(header.MsgNumber()));
+    // Header i holds old number i of the table (pass 1 read it from this copy).
+    header.SetMsgNumber(tables.NewNumber(i));
     screen.Number7(12, 28, header.MsgNumber());
     RenumberLinks(tables, header);
     newHeaders.put(i, header.Bytes());

@@ -10,10 +10,11 @@ void RenumberUserPointers(Job& job) {
   // The user lines scroll below the pass headings, which stay in view.
   screen.Output().top = screen.Output().row;
   pc::RecordFile& users = *job.users;
+  HoldUsers(job);
   // A torn last record is no user: it is passed over.
   const int64_t count = WholeRecords(users);
   for (int64_t u = 1; u <= count; ++u) {
-    const UserRecord user(users.get(u));
+    const UserRecord user(users.heldRecord(u));
     const int32_t old = user.HMP();
     const int32_t renumbered = old == 0 ? 0 : job.tables.NewNumberOf(old);
     if (old != 0) job.changes.users.push_back({u, old, renumbered});

@@ -140,6 +140,24 @@ std::string RecordFile::getCurrent(int64_t n) {
   return record;
 }
 
+std::string RecordFile::getRecords(int64_t first, int64_t records) {
+  if (first < 1 || records < 0 || first - 1 > INT64_MAX / len_ - records)
+    throw FileFault{0, name_, "read record " + std::to_string(first) + " of"};
+  const auto size = std::size_t(records) * std::size_t(len_);
+  const int64_t at = (first - 1) * len_;
+  writeBackBlock();  // what a block batched owes is in the file first
+  std::string bytes(size, '\0');
+  std::size_t got = 0;
+  if (held_) {
+    if (uint64_t(at) < image_.size()) got = image_.copy(bytes.data(), size, std::size_t(at));
+  } else if (const int e = file_->readAt(at, bytes.data(), size, got)) {
+    throw FileFault{e, name_, "read"};
+  }
+  // Past the end the records read as zero bytes.
+  std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(got), bytes.end(), '\0');
+  return bytes;
+}
+
 void RecordFile::readRecord(int64_t n, char* to, std::size_t& got) {
   const int e = file_->readAt((n - 1) * len_, to, std::size_t(len_), got);
   if (e) throw FileFault{e, name_, "read"};
@@ -156,15 +174,37 @@ void RecordFile::put(int64_t n, std::string_view record) {
     throw std::length_error("record longer than the file's record length");
   std::string whole(record);
   whole.resize(static_cast<std::size_t>(len_), '\0');
-  const int64_t at = (n - 1) * len_;
-  // No one shortens a record file, so a record that ends within the length
-  // seen last lies whole in the file: only one that may reach past it asks.
-  const int64_t end = held_ ? int64_t(image_.size()) : at + len_ <= knownBytes_ ? knownBytes_ : fileBytes();
-  if (at < end && end < at + len_) whole.resize(static_cast<std::size_t>(end - at));
+  putRecords(n, whole);
+}
+
+void RecordFile::putRecords(int64_t first, std::string_view records) {
+  const auto len = static_cast<std::size_t>(len_);
+  if (first < 1 || first - 1 > INT64_MAX / len_ - int64_t(records.size() / len))
+    throw FileFault{0, name_, "write record " + std::to_string(first) + " of"};
+  if (records.size() % len != 0) throw std::length_error("not a run of whole records");
+  std::string_view whole = records;
+  const int64_t at = (first - 1) * len_, size = int64_t(whole.size());
+  // No one shortens a record file, so records that end within the length
+  // seen last lie whole in the file: only ones that may reach past it ask.
+  const int64_t end = held_ ? int64_t(image_.size()) : at + size <= knownBytes_ ? knownBytes_ : fileBytes();
+  std::string gapped;
+  if (at < end && end < at + size && (end - at) % len_ != 0) {
+    // A torn last record is written only as far as the file reaches; records
+    // after it leave the rest of it zero, as writing them one by one would.
+    const auto reaches = static_cast<std::size_t>(end - at);
+    const std::size_t tornEnd = reaches / len * len + len;
+    if (tornEnd == whole.size()) {
+      whole = whole.substr(0, reaches);
+    } else {
+      gapped.assign(whole);
+      std::fill(gapped.begin() + std::ptrdiff_t(reaches), gapped.begin() + std::ptrdiff_t(tornEnd), '\0');
+      whole = gapped;
+    }
+  }
   const auto from = static_cast<std::size_t>(at);
-  if (blockBatched_ && blockFirst_ != 0 && n >= blockFirst_) {
-    const uint64_t inBlock = uint64_t(n - blockFirst_) * uint64_t(len_);
-    if (inBlock + whole.size() <= block_.size() && whole.size() == std::size_t(len_)) {
+  if (blockBatched_ && blockFirst_ != 0 && first >= blockFirst_) {
+    const uint64_t inBlock = uint64_t(first - blockFirst_) * uint64_t(len_);
+    if (inBlock + whole.size() <= block_.size() && whole.size() % len == 0) {
       block_.replace(std::size_t(inBlock), whole.size(), whole);
       widen(blockDirtyFrom_, blockDirtyTo_, std::size_t(inBlock), whole.size());
       return;
@@ -182,7 +222,8 @@ void RecordFile::put(int64_t n, std::string_view record) {
     }
     knownBytes_ = std::max(knownBytes_, at + int64_t(put));
     if (!held_) {
-      keepBlock(n, whole);
+      for (std::size_t k = 0; k < whole.size(); k += len)
+        keepBlock(first + int64_t(k / len), whole.substr(k, len));
       return;
     }
   } else {

@@ -46,12 +46,17 @@ class RecordFile {
   // Record n as the file has it now, read past the read-ahead block: what a
   // pass that read ahead over a shared file reads just before changing it.
   std::string getCurrent(int64_t n);
+  // getCurrent() of records first to first + records - 1 in one read.
+  std::string getRecords(int64_t first, int64_t records);
   // Writes record n (from 1); a write past the end extends the file, the gap
   // zero-filled. A torn last record (the file ends inside it) is written only
   // as far as the file reaches: no write makes it whole, so the file's length
   // changes only when records are added. The file's length is asked only
   // for a record that may reach past the length seen last (files only grow).
   void put(int64_t n, std::string_view record);
+  // put() of consecutive whole records from first in one write: the file
+  // ends as put() of each in turn leaves it.
+  void putRecords(int64_t first, std::string_view records);
   void flush();
   // Reads the whole file in one read and from then on serves get() from
   // that copy, so a search costs no reads. Only for a file no other program

@@ -101,9 +101,38 @@ TEST_F(Penswap, ATornLastHeaderIsPassedOverAndTheFileKeepsItsLength) {
   EXPECT_EQ(Row(16), "Name changed in 1  messages.");
 }
 
+// A base of many blocks of headers read ahead: matches alone, in long runs
+// across block boundaries, in the last whole header before a torn one.
+TEST_F(Penswap, ALargeBaseChangesAsEachHeaderOnItsOwnWould) {
+  std::vector<Header> before, after;
+  int changed = 0;
+  std::vector<int> listed;
+  for (int i = 1; i <= 450; ++i) {
+    const bool first = i % 7 == 0 || (i >= 190 && i <= 410) || i == 450;
+    const bool second = i % 11 == 0;
+    Header h{.number = 1000 + i, .name1 = first ? "SMITH" : "ANN", .name2 = second ? "SMITH" : "ALL",
+             .seed = i};
+    before.push_back(h);
+    if (first) h.name1 = "JONES", listed.push_back(1000 + i);
+    if (second) h.name2 = "JONES", listed.push_back(1000 + i);
+    after.push_back(h);
+    changed += first || second;
+  }
+  const std::string torn = msgtest::HeaderBytes({.number = 2000, .name1 = "SMITH"}).substr(0, 60);
+  board.write("MESSAGES.IND", Headers(before) + torn);
+  EXPECT_EQ(Run("smith{Enter}jones{Enter}"), 0);
+  EXPECT_EQ(board.read("MESSAGES.IND"), Headers(after) + torn);
+  EXPECT_EQ(Row(24), "Name changed in " + std::to_string(changed) + "  messages.");
+  EXPECT_EQ(Row(23), "");
+  for (int k = 1; k <= 5; ++k)
+    EXPECT_EQ(Row(23 - k), " " + std::to_string(listed[listed.size() - std::size_t(k)])) << k;
+}
+
 TEST_F(Penswap, AFileFaultStopsBelowThePromptsNamingTheFile) {
+  // Not neighbours, so that each change is a write of its own.
   const std::vector<Header> before = {{.number = 1, .name1 = "SMITH", .seed = 1},
-                                      {.number = 2, .name2 = "SMITH", .seed = 2}};
+                                      {.number = 2, .seed = 3},
+                                      {.number = 3, .name2 = "SMITH", .seed = 2}};
   std::vector<Header> firstOnly = before;
   firstOnly[0].name1 = "JONES";
   const struct {

@@ -157,9 +157,31 @@ TEST_F(Postrelo, ATornLastHeaderIsPassedOverAndTheFileKeepsItsLength) {
   EXPECT_EQ(Row(11), "POSTRELO completed.  1 messages moved.");
 }
 
+// A base of many blocks of headers read ahead: moves alone, in a long run
+// across block boundaries, in the last whole header before a torn one.
+TEST_F(Postrelo, ALargeBaseMovesAsEachHeaderOnItsOwnWould) {
+  std::vector<Header> before, after;
+  std::vector<int> listed;
+  for (int i = 1; i <= 450; ++i) {
+    const bool moves = i % 13 == 0 || (i >= 150 && i <= 420) || i == 450;
+    before.push_back({.number = i, .section = moves ? 5 : 4, .seed = i});
+    after.push_back({.number = i, .section = moves ? 6 : 4, .seed = i});
+    if (moves) listed.push_back(i);
+  }
+  const std::string torn = msgtest::HeaderBytes({.number = 2000, .section = 5}).substr(0, 100);
+  board.write("DATA/MESSAGES.IND", Headers(before) + torn);
+  EXPECT_EQ(Run("5{Enter}6{Enter}"), 0);
+  EXPECT_EQ(board.read("DATA/MESSAGES.IND"), Headers(after) + torn);
+  EXPECT_EQ(Row(22), "POSTRELO completed.  " + std::to_string(listed.size()) + " messages moved.");
+  for (int k = 1; k <= 5; ++k)
+    EXPECT_EQ(Row(21 - k), std::to_string(listed[listed.size() - std::size_t(k)]) + " moved ...") << k;
+}
+
 TEST_F(Postrelo, AFailedWriteStopsBelowTheListNamingTheFile) {
+  // Not neighbours, so that each move is a write of its own.
   const std::vector<Header> before = {{.number = 1, .section = 5, .seed = 1},
-                                      {.number = 2, .section = 5, .seed = 2}};
+                                      {.number = 2, .section = 4, .seed = 3},
+                                      {.number = 3, .section = 5, .seed = 2}};
   board.write("DATA/MESSAGES.IND", Headers(before));
   session = std::make_unique<testkit::Session>(board, "5{Enter}6{Enter}");
   session->m().dos.failWriteAfter(2);

@@ -383,13 +383,14 @@ TEST_F(Postshft, UserLinesScrollBelowThePassHeadings) {
   for (int u = 1; u <= 12; ++u) users.push_back({"USER" + std::to_string(u), u % 2 ? 12 : 5});
   WriteBase(Headers(SampleMessages()), Users(users), MessagesTxt(9));
   session = std::make_unique<testkit::Session>(board, "100{Enter}");
-  // The screen as each user record is read: rows 16 to 24.
+  // Rows 16 to 24 as the screen changes (after each scroll among others).
   std::vector<std::vector<std::string>> seen;
-  m().dos.setIoHook([&] {
+  m().mem.onVideoWrites = [&, display = m().mem.onVideoWrites] {
     std::vector<std::string> rows;
     for (int r = 16; r <= 24; ++r) rows.push_back(Row(r));
     seen.push_back(rows);
-  });
+    if (display) display();
+  };
   EXPECT_EQ(session->run(run_postshft), 0);
 
   auto line = [](int u) {
@@ -397,7 +398,7 @@ TEST_F(Postshft, UserLinesScrollBelowThePassHeadings) {
            (u % 2 ? "12  New:     102" : " 5  New:     100");
   };
   // Each line scrolls up once written on row 24, which is blank again:
-  // when the twelfth user is read, users 6 to 11 fill rows 18 to 23.
+  // before the twelfth user's line, users 6 to 11 fill rows 18 to 23.
   std::vector<std::string> expected = {"Pass 3: Updating the Users' HMP's.", ""};
   for (int u = 6; u <= 11; ++u) expected.push_back(line(u));
   expected.push_back("");

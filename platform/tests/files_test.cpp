@@ -329,6 +329,46 @@ TEST_F(FilesTest, BatchedInBlocksAPassWritesEachBlockOnceAsItMovesOn) {
   EXPECT_EQ(board.read("USERS"), bytes);
 }
 
+// A run of records reads and writes as its records one by one do, on a
+// plain, a held and a batched file alike: past the end, over a torn last
+// record (never made whole), and past the end of the file; and a run is read
+// from the file even when a block read ahead holds it.
+TEST_F(FilesTest, ARunOfRecordsReadsAndWritesAsItsRecordsOneByOne) {
+  const std::string bytes = "aaaabbbbccccdd";  // three records and a torn one
+  const struct {
+    int64_t first;
+    std::string run;
+  } writes[] = {{2, "XXXXYYYY"}, {3, "PPPPQQQQRRRR"}, {5, "NNNNOOOO"}, {1, ""}};
+  for (const auto& w : writes) {
+    SCOPED_TRACE(w.run);
+    board.write("ONE", bytes);
+    for (const char* name : {"PLAIN", "HELD", "BATCHED"}) board.write(name, bytes);
+    pc::RecordFile one(dos, "ONE", 4, Share::Exclusive);
+    pc::RecordFile plain(dos, "PLAIN", 4, Share::Exclusive);
+    pc::RecordFile held(dos, "HELD", 4, Share::Exclusive);
+    pc::RecordFile batched(dos, "BATCHED", 4, Share::Exclusive);
+    held.holdInMemory();
+    batched.holdInMemory(pc::RecordFile::Writes::Batched);
+    for (std::size_t k = 0; k < w.run.size() / 4; ++k) one.put(w.first + int64_t(k), w.run.substr(4 * k, 4));
+    for (pc::RecordFile* f : {&plain, &held, &batched}) {
+      f->putRecords(w.first, w.run);
+      std::string each;
+      for (int64_t n = 1; n <= 7; ++n) each += one.get(n);
+      EXPECT_EQ(f->getRecords(1, 7), each);
+      EXPECT_EQ(f->getRecords(6, 0), "");
+    }
+    batched.writeBack();
+    for (const char* name : {"PLAIN", "HELD", "BATCHED"}) EXPECT_EQ(board.read(name), board.read("ONE")) << name;
+  }
+  board.write("USERS", "aaaabbbbcccc");
+  pc::RecordFile ahead(dos, "USERS", 4, Share::Shared);
+  ahead.readAhead(3);
+  ahead.get(1);
+  board.write("USERS", "aaaaBBBBcccc");
+  EXPECT_EQ(ahead.getRecords(2, 2), "BBBBcccc");
+  EXPECT_THROW(ahead.putRecords(1, "abc"), std::length_error);
+}
+
 TEST_F(FilesTest, ARecordWriteCutShortByAFileSizeLimitThrows) {
   pc::RecordFile f(dos, "USERS", 512, Share::Shared);
   f.put(1, "first");
