@@ -77,8 +77,12 @@ NameOrder nameOrder(std::string_view name) {
 }
 
 Device deviceNamed(std::string_view component) {
-  std::string base = upperCase(component.substr(0, component.find('.')));
-  if (!base.empty() && base.back() == ':') base.pop_back();
+  std::string_view part = component.substr(0, component.find('.'));
+  if (!part.empty() && part.back() == ':') part.remove_suffix(1);
+  // Every device's name has three or four characters: most names are no
+  // device's at a glance.
+  if (part.size() != 3 && part.size() != 4) return Device::None;
+  const std::string base = upperCase(part);
   if (base == "NUL") return Device::Nul;
   if (base == "PRN" || base == "LPT1") return Device::Printer;
   if (base == "CON") return Device::Console;

@@ -192,6 +192,11 @@ TEST_F(DosTest, DeviceNamesComeBeforeFilesInAnyExistingDirectory) {
   EXPECT_EQ(dos.resolve("CON").device, Device::Console);
   EXPECT_EQ(dos.resolve("NOSUB\\NUL").error, doserr::PathNotFound);
   EXPECT_EQ(dos.resolve("NULL").device, Device::None);
+  for (const char* name : {"prn.dat", "Lpt1.x", "LPT1:"})
+    EXPECT_EQ(dos.resolve(name).device, Device::Printer) << name;
+  EXPECT_EQ(dos.resolve("con.txt").device, Device::Console);
+  for (const char* name : {"NU", "LPT12", "LPT2", "CONS.TXT", "XPRN"})
+    EXPECT_EQ(dos.resolve(name).device, Device::None) << name;
 }
 
 TEST_F(DosTest, DevicesDiscardPrintOrShowWhatIsWritten) {
