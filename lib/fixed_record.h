@@ -4,6 +4,7 @@
 // padded with blanks on the right and cut at its width; raw byte fields are
 // padded with zero bytes. Setters touch only their own bytes, so a record read
 // whole and written back whole keeps every byte that no field names.
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -67,7 +68,9 @@ class FixedRecord {
   }
   void setPadded(std::size_t off, std::size_t width, std::string_view v, char pad) {
     check(off, width);
-    for (std::size_t i = 0; i < width; ++i) bytes_[off + i] = i < v.size() ? v[i] : pad;
+    // A whole line of text goes into some records for every line of a file.
+    const std::size_t n = v.copy(bytes_.data() + off, width);
+    std::fill(bytes_.begin() + std::ptrdiff_t(off + n), bytes_.begin() + std::ptrdiff_t(off + width), pad);
   }
   void setText(std::size_t off, std::size_t width, std::string_view v) { setPadded(off, width, v, ' '); }
   void setRaw(std::size_t off, std::size_t width, std::string_view v) { setPadded(off, width, v, '\0'); }
