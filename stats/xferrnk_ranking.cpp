@@ -114,10 +114,23 @@ void RankTable(pc::Machine& m, TransferTable& table) {
     if (i.tail != j.tail) return i.tail < j.tail;
     return table[i.entry].name < table[j.entry].name;
   });
-  TransferTable ranked;
-  ranked.reserve(table.size());
-  for (const RankKey& key : keys) ranked.push_back(std::move(table[key.entry]));
-  table = std::move(ranked);
+  // Each entry moved to its rank in place, along the cycles of the order
+  // (a key whose entry is its own place is placed), so that no second table
+  // is made.
+  for (std::size_t start = 0; start < keys.size(); ++start) {
+    if (keys[start].entry == start) continue;
+    TransferCount held = std::move(table[start]);
+    for (std::size_t at = start;;) {
+      const std::size_t from = keys[at].entry;
+      keys[at].entry = at;
+      if (from == start) {
+        table[at] = std::move(held);
+        break;
+      }
+      table[at] = std::move(table[from]);
+      at = from;
+    }
+  }
   for (std::size_t gap = table.size();;) {
     m.con.print(".");
     gap /= 2;
