@@ -60,7 +60,8 @@ void WriteReport(pc::Machine& m, const std::string& name, const std::string& log
     OrderlyStop(m, "The report can't be written over the transfer log " + log + ".  " +
                        std::string(kProgram) + " terminated.");
   pc::ReplacingWriter report(m.dos, name);
-  report.write(ReportText(t.downloads.Table(), t.uploads.Table()));
+  WriteReportText(t.downloads.Table(), t.uploads.Table(),
+                  [&](std::string_view piece) { report.write(piece); });
   report.commit();
 }
 

@@ -3,6 +3,7 @@
 // names, with the files each downloaded and uploaded, in two ranked lists
 // written to a text report, two callers to a line. No host file is changed.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,9 +54,11 @@ void RankTable(pc::Machine& m, TransferTable& table);
 // the entry keeps its width and the count still ends in column 33.
 std::string EntryText(const TransferCount& entry);
 
-// The report, with its line ends: the downloaders' section always, the
-// uploaders' only when there are any.
-std::string ReportText(const TransferTable& downloads, const TransferTable& uploads);
+// The report, with its line ends, handed to write in pieces that end at line
+// ends: the downloaders' section always, the uploaders' only when there are any.
+using ReportSink = std::function<void(std::string_view)>;
+void WriteReportText(const TransferTable& downloads, const TransferTable& uploads,
+                     const ReportSink& write);
 
 }  // namespace korven::xferrnk
 

@@ -47,25 +47,46 @@ void AppendEntry(std::string& out, const TransferCount& entry) {
   out.resize(start + kEntryWidth, ' ');
 }
 
-void AppendLine(std::string& text, std::string_view line) {
-  text += line;
-  text += kLineEnd;
-}
+// The report on its way to the file: handed over a piece at a time at line
+// ends, so that no copy of the whole report is built.
+class ReportOut {
+ public:
+  explicit ReportOut(const ReportSink& write) : write_(write) {}
+  std::string& Text() { return text_; }
+  void EndLine() {
+    text_ += kLineEnd;
+    if (text_.size() >= kPiece) Flush();
+  }
+  void Line(std::string_view line) {
+    text_ += line;
+    EndLine();
+  }
+  void Flush() {
+    if (!text_.empty()) write_(text_);
+    text_.clear();
+  }
 
-void AddSection(std::string& text, std::string_view title, const TransferTable& table) {
-  AppendLine(text, title);
-  AppendLine(text, std::string(title.size(), '-'));
-  AppendLine(text, " ");
-  std::size_t lineStart = text.size();
+ private:
+  static constexpr std::size_t kPiece = 64 * 1024;
+  const ReportSink& write_;
+  std::string text_;
+};
+
+void AddSection(ReportOut& out, std::string_view title, const TransferTable& table) {
+  out.Line(title);
+  out.Line(std::string(title.size(), '-'));
+  out.Line(" ");
+  std::size_t onLine = 0;  // bytes of the line being filled
   for (const TransferCount& entry : table) {
-    AppendEntry(text, entry);
-    if (text.size() - lineStart > kLineAfter) {
-      text += kLineEnd;
-      lineStart = text.size();
+    AppendEntry(out.Text(), entry);
+    onLine += kEntryWidth;
+    if (onLine > kLineAfter) {
+      out.EndLine();
+      onLine = 0;
     }
   }
-  if (text.size() > lineStart) text += kLineEnd;
-  AppendLine(text, " ");
+  if (onLine > 0) out.EndLine();
+  out.Line(" ");
 }
 }  // namespace
 
@@ -144,12 +165,12 @@ std::string EntryText(const TransferCount& entry) {
   return text;
 }
 
-std::string ReportText(const TransferTable& downloads, const TransferTable& uploads) {
-  std::string text;
-  text.reserve((downloads.size() + uploads.size() + 1) / 2 * (2 * kEntryWidth + kLineEnd.size()) + 100);
-  AddSection(text, "Downloaders", downloads);
-  if (!uploads.empty()) AddSection(text, "Uploaders", uploads);
-  return text;
+void WriteReportText(const TransferTable& downloads, const TransferTable& uploads,
+                     const ReportSink& write) {
+  ReportOut out(write);
+  AddSection(out, "Downloaders", downloads);
+  if (!uploads.empty()) AddSection(out, "Uploaders", uploads);
+  out.Flush();
 }
 
 }  // namespace korven::xferrnk

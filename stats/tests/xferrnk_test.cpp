@@ -206,11 +206,19 @@ TEST_F(Xferrnk, CountsPastTwoThousandCallersAndSixteenBits) {
   board.write("XFER.LOG", log);
   EXPECT_EQ(Run(), 0);
   const std::string report = board.read("XFERRNK.TXT");
-  // 2100 entries, two to a line, after the three heading lines.
-  EXPECT_NE(report.find(Entry("CALLER 2099", "  1")), std::string::npos);
-  EXPECT_NE(report.find("Uploaders\r\n---------\r\n \r\n" + Pad("BUSY", 28) + "33000   \r\n \r\n"),
-            std::string::npos);
-  EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 3 + 1050 + 1 + 3 + 1 + 1);
+  // 2100 entries, two to a line, after the three heading lines: a report
+  // longer than the pieces it is written in, whole across their seams.
+  std::vector<std::string> names;
+  for (int i = 0; i < 2100; ++i) names.push_back("CALLER " + std::to_string(i));
+  std::sort(names.begin(), names.end());
+  std::vector<std::string> lines = {"Downloaders", "-----------", " "};
+  for (std::size_t i = 0; i < names.size(); i += 2)
+    lines.push_back(Entry(names[i], "  1") + Entry(names[i + 1], "  1"));
+  for (const std::string line : {" ", "Uploaders", "---------", " "}) lines.push_back(line);
+  lines.push_back(Pad("BUSY", 28) + "33000   ");
+  lines.push_back(" ");
+  EXPECT_GT(report.size(), 64u * 1024);
+  EXPECT_EQ(report, Lines(lines));
 }
 
 TEST_F(Xferrnk, StopsWithTheStandardMessage) {
