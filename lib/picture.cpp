@@ -247,6 +247,8 @@ const Parsed& ParsedMask(std::string_view mask) {
 
 PictureItem::PictureItem(float v) : value_(static_cast<double>(v)) {
   if (!std::isfinite(v)) return;
+  // A whole number below 2^24 is its own shortest form: nothing to convert.
+  if (std::fabs(v) < 16777216.0f && float(static_cast<int32_t>(v)) == v) return;
   char buf[32];
   const auto res = std::to_chars(buf, buf + sizeof buf, v);
   double d = 0;

@@ -43,12 +43,15 @@ int64_t RewriteUsers(pc::RecordFile& users, int64_t count, const Take& take, con
       show(seen);
       continue;
     }
+    // As it stands now; the change made already holds while no one wrote it.
     const UserRecord now(users.getCurrent(n));
-    if (!take(now)) continue;
+    if (!(now == seen)) {
+      if (!take(now)) continue;
+      user = now;
+      change(user);
+    }
     ++taken;
     show(now);
-    user = now;
-    change(user);
     if (!(user == now)) users.put(n, user.Bytes());
   }
   return taken;

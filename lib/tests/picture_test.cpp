@@ -69,6 +69,9 @@ TEST(Picture, HalfwayRounding) {
   }
   // Single-precision values are taken at their own shortest form.
   EXPECT_EQ(FormatPicture("###.##", {1.005f}), "  1.01");
+  // Whole singles, below 2^24 and past it.
+  EXPECT_EQ(FormatPicture("#########.#", {16777215.0f, -0.0f, 16777216.0f, 67108872.0f}),
+            " 16777215.0        0.0 16777216.0 67108872.0");
   EXPECT_EQ(FormatPicture("####.###", {0.1f}), "   0.100");
 }
 
