@@ -149,6 +149,7 @@ void LoadSectionNames(pc::Machine& m, MembmgrState& s, const std::vector<std::st
   auto file = pc::RecordFile::openRead(m.dos, *found + "SECTIONS.RND", kSectionLineLength,
                                        pc::Share::Shared);
   const int64_t records = file->count();
+  file->readAhead(kSectionCount);  // read in order, never changed
   for (int j = 1; j <= kSectionCount; ++j) {
     const std::string name = j <= records ? Trim(file->get(j)) : "";
     s.SectionNames[j - 1] = name.empty() ? kUndefinedSection : name;
