@@ -4,7 +4,9 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <stdexcept>
 
 namespace korven {
@@ -101,21 +103,40 @@ std::vector<Element> ParseMask(std::string_view m) {
 // intLength receives how many of them are integer digits. They live in a
 // buffer kept from one number to the next, so that formatting allocates
 // nothing once it has grown; good until the next call.
+// The decimal digits of n, how many.
+long WholeDigits(uint64_t n, char* digits) {
+  char reversed[20];
+  long count = 0;
+  do {
+    reversed[count++] = char('0' + n % 10);
+    n /= 10;
+  } while (n != 0);
+  for (long i = 0; i < count; ++i) digits[i] = reversed[count - 1 - i];
+  return count;
+}
+
 // The shortest decimal form of a (not negative, finite): its significant
 // digits into significant (room for 32), and the power of ten of the first.
 // A whole number below 2^53 is its own digits (every shorter form stands
 // for another whole number), so it needs no search for the shortest.
 long ShortestDigits(double a, char* significant, long& exponent) {
   if (a < 9007199254740992.0 && double(static_cast<uint64_t>(a)) == a) {
-    char reversed[20];
-    long count = 0;
-    auto n = static_cast<uint64_t>(a);
-    do {
-      reversed[count++] = char('0' + n % 10);
-      n /= 10;
-    } while (n != 0);
-    for (long i = 0; i < count; ++i) significant[i] = reversed[count - 1 - i];
+    const long count = WholeDigits(static_cast<uint64_t>(a), significant);
     exponent = count - 1;
+    return count;
+  }
+  // A few decimals: m / 10^k with m below 2^50 is rounded once (both are
+  // exact doubles), so the least k for which it gives a back names the
+  // shortest form, m's digits; below 2^50 no second candidate with k
+  // decimals lies as near.
+  static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
+  for (int k = 1; k < int(std::size(kPowers)); ++k) {
+    const double scaled = a * kPowers[k];
+    if (!(scaled < 1125899906842624.0)) break;
+    const auto m = static_cast<uint64_t>(scaled + 0.5);
+    if (double(m) / kPowers[k] != a) continue;
+    const long count = WholeDigits(m, significant);
+    exponent = count - 1 - k;
     return count;
   }
   char buf[64];
