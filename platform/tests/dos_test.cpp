@@ -625,6 +625,16 @@ TEST_F(DosTest, ANamesOnlySearchListsWhatTheFullSearchLists) {
                                                    "TOFILE.LNK"}));
 }
 
+TEST(DosNames, OnlyTheLettersAToZHaveCases) {
+  struct Case {
+    const char *a, *b;
+    bool equal;
+  } cases[] = {{"users.dat", "USERS.DAT", true}, {"MiXeD", "mIxEd", true}, {"A[", "A{", false},
+               {"\xE9", "\xC9", false},    {"AB", "ABC", false},       {"", "", true},
+               {"A@", "A`", false}};
+  for (const Case& c : cases) EXPECT_EQ(pc::equalIgnoringCase(c.a, c.b), c.equal) << c.a << " " << c.b;
+}
+
 TEST(NameOrder, OrdersAsTheBytesDoUnsigned) {
   const std::string twelveWithNul("A\0         ", 12), twelveBlank("A           ");
   const std::string pairs[][2] = {
