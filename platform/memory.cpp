@@ -30,7 +30,7 @@ void Memory::poke(uint16_t seg, uint16_t off, uint8_t value) {
   std::size_t i;
   if (videoIndex(seg, off, i)) {
     video_[window_.physical(i)] = value;
-    if ((++generation_ & 0xFF) == 0 && onVideoWrites) onVideoWrites();
+    if ((++generation_ % kWritesPerHook) == 0 && onVideoWrites) onVideoWrites();
   }
 }
 
@@ -69,14 +69,27 @@ void Memory::pokeCellRun(uint16_t seg, uint16_t off, std::size_t count, uint8_t 
     generation_ += bytes;
     return;
   }
-  // The hook sees exactly the bytes that a byte-by-byte write had made.
-  for (std::size_t b = 0; b < bytes;) {
-    const std::size_t from = b, end = std::min(bytes, b + writesBeforeHook());
-    for (; b < end; ++b) v[b] = (b & 1) ? attr : charAt(b / 2);
-    generation_ += end - from;
-    if ((generation_ & 0xFF) == 0) {
-      onVideoWrites();
-      v = video_.data() + window_.physical(first);  // a draw may have put the rows in order
+  // The hook sees exactly the bytes that a byte-by-byte write had made: whole
+  // cells up to it, or a cell's character without its attribute.
+  for (std::size_t i = 0; i < count;) {
+    const std::size_t room = writesBeforeHook();
+    const std::size_t whole = std::min(count - i, room / 2);
+    for (const std::size_t end = i + whole; i < end; ++i) {
+      v[2 * i] = charAt(i);
+      v[2 * i + 1] = attr;
+    }
+    generation_ += 2 * whole;
+    if (2 * whole < room) {
+      if (i == count) break;
+      v[2 * i] = charAt(i);
+      ++generation_;
+    }
+    onVideoWrites();
+    v = video_.data() + window_.physical(first);  // a draw may have put the rows in order
+    if (2 * whole < room) {
+      v[2 * i + 1] = attr;
+      ++generation_;
+      ++i;
     }
   }
 }

@@ -73,12 +73,14 @@ class Memory {
 
   // Incremented on every video write, so the display can skip unchanged frames.
   uint64_t videoGeneration() const { return generation_; }
-  // Video bytes still to be written before the next onVideoWrites call
-  // (1-256), for writers that want to show a consistent state at that call.
-  unsigned writesBeforeHook() const { return 256 - unsigned(generation_ & 0xFF); }
-  // Called every few hundred video writes (and after each bulk change), so a
-  // display can keep up with long runs of output that never wait for a key.
+  // Called every kWritesPerHook video writes (and after each bulk change), so
+  // a display can keep up with long runs of output that never wait for a key:
+  // often enough for any pace of drawing, seldom enough to cost nothing.
   std::function<void()> onVideoWrites;
+  static constexpr unsigned kWritesPerHook = 4096;
+  // Video bytes still to be written before the next onVideoWrites call, for
+  // writers that want to show a consistent state at that call.
+  unsigned writesBeforeHook() const { return kWritesPerHook - unsigned(generation_ % kWritesPerHook); }
   void touchVideo() {
     generation_ += 256;
     if (onVideoWrites) onVideoWrites();

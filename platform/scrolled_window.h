@@ -7,6 +7,7 @@
 // costs one blank row, not a move of the whole window.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace pc {
 
@@ -22,10 +23,14 @@ struct WindowShape {
 
 // Blank cells in attr over bytes bytes.
 inline void blankCells(uint8_t* row, std::size_t bytes, uint8_t attr) {
-  for (std::size_t i = 0; i < bytes; i += 2) {
-    row[i] = ' ';
-    row[i + 1] = attr;
+  uint8_t four[8];
+  for (int i = 0; i < 8; i += 2) {
+    four[i] = ' ';
+    four[i + 1] = attr;
   }
+  std::size_t i = 0;
+  for (; i + 8 <= bytes; i += 8) std::memcpy(row + i, four, 8);
+  for (; i < bytes; i += 2) std::memcpy(row + i, four, 2);
 }
 
 class ScrolledWindow {

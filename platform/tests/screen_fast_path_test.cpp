@@ -43,16 +43,17 @@ struct CellRunCase {
 };
 
 TEST(MemoryCellRuns, WriteTheBytesPokesWouldAndCallTheHookAtTheSameBytes) {
+  constexpr int kPeriod = int(pc::Memory::kWritesPerHook);
   const CellRunCase cases[] = {
       {"inside colour memory", pc::kColorSeg, 320, 80, 0, true},
-      {"hook due on a character byte", pc::kColorSeg, 100, 200, 1, true},
-      {"hook due on an attribute byte", pc::kColorSeg, 100, 200, 2, true},
-      {"hook due on the first byte", pc::kColorSeg, 0, 3, 255, true},
-      {"longer than one hook period", pc::kColorSeg, 1000, 700, 37, true},
+      {"hook due on a character byte", pc::kColorSeg, 100, 200, kPeriod - 101, true},
+      {"hook due on an attribute byte", pc::kColorSeg, 100, 200, kPeriod - 100, true},
+      {"hook due on the first byte", pc::kColorSeg, 0, 3, kPeriod - 1, true},
+      {"longer than one hook period", pc::kColorSeg, 1000, std::size_t(kPeriod) + 700, 37, true},
       {"no hook", pc::kColorSeg, 4000, 300, 5, false},
-      {"monochrome", pc::kMonoSeg, 3998, 2, 254, true},
-      {"runs off the end of video memory", pc::kColorSeg, 0x7FF0, 20, 3, true},
-      {"offset wraps at 16 bits", pc::kMonoSeg, 0xFFFC, 6, 0, true},
+      {"monochrome", pc::kMonoSeg, 3998, 2, kPeriod - 2, true},
+      {"runs off the end of video memory", pc::kColorSeg, 0x7FF0, 20, kPeriod - 3, true},
+      {"offset wraps at 16 bits", pc::kMonoSeg, 0xFFFC, 6, kPeriod - 5, true},
       {"odd offset across the wrap", pc::kColorSeg, 0xFFFD, 4, 0, true},
       {"outside video memory", 0x1000, 0, 10, 0, true},
       {"empty", pc::kColorSeg, 0, 0, 0, true},
@@ -352,8 +353,8 @@ TEST(ConsoleRuns, PrintLikeOneCharacterAtATime) {
        [&](pc::Machine&, pc::Console& con, auto print) {
          con.locate(20, 33);
          con.color(14, 4);
-         print(longText);
-         print(longText);
+         // Long enough for the display's hook to fall inside runs.
+         for (int i = 0; i < 12; ++i) print(longText);
        }},
       {"bells and control bytes", false,
        [](pc::Machine&, pc::Console& con, auto print) {
