@@ -9,17 +9,24 @@ namespace colat {
 RecordReader::RecordReader(ByteSource& source, std::size_t recordLength, std::size_t bufferBytes)
     : source_(source),
       length_(recordLength),
-      buf_(std::max({bufferBytes, recordLength, std::size_t{4096}})) {}
+      size_(std::max({bufferBytes, recordLength, std::size_t{4096}})) {
+  buf_.reset(new char[size_]);
+}
 
 bool RecordReader::fill() {
   if (ended_) return false;
   if (begin_ > 0) {
-    std::memmove(buf_.data(), buf_.data() + begin_, end_ - begin_);
+    std::memmove(buf_.get(), buf_.get() + begin_, end_ - begin_);
     end_ -= begin_;
     begin_ = 0;
   }
-  if (end_ == buf_.size()) buf_.resize(buf_.size() * 2);  // a line longer than the buffer
-  std::size_t got = source_.read(buf_.data() + end_, buf_.size() - end_);
+  if (end_ == size_) {  // a line longer than the buffer
+    std::unique_ptr<char[]> larger(new char[size_ * 2]);
+    std::memcpy(larger.get(), buf_.get(), end_);
+    buf_ = std::move(larger);
+    size_ *= 2;
+  }
+  std::size_t got = source_.read(buf_.get() + end_, size_ - end_);
   if (got == 0) {
     ended_ = true;
     return false;
@@ -35,12 +42,12 @@ bool RecordReader::next(std::string_view& record) {
 bool RecordReader::nextFixed(std::string_view& record) {
   while (end_ - begin_ < length_) {
     if (!fill()) {
-      leftover_.assign(buf_.data() + begin_, end_ - begin_);
+      leftover_.assign(buf_.get() + begin_, end_ - begin_);
       begin_ = end_;
       return false;
     }
   }
-  record = std::string_view(buf_.data() + begin_, length_);
+  record = std::string_view(buf_.get() + begin_, length_);
   begin_ += length_;
   return true;
 }
@@ -48,11 +55,11 @@ bool RecordReader::nextFixed(std::string_view& record) {
 bool RecordReader::nextLine(std::string_view& record) {
   std::size_t scanned = 0;  // bytes after begin_ known to hold no LF
   const void* lf;
-  while (!(lf = std::memchr(buf_.data() + begin_ + scanned, '\n', end_ - begin_ - scanned))) {
+  while (!(lf = std::memchr(buf_.get() + begin_ + scanned, '\n', end_ - begin_ - scanned))) {
     scanned = end_ - begin_;
     if (!fill()) break;
   }
-  const char* base = buf_.data() + begin_;
+  const char* base = buf_.get() + begin_;
   std::size_t len = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - base)
                        : end_ - begin_;
   if (!lf && len == 0) return false;

@@ -9,6 +9,7 @@
 //            of it survives the trip through a scratch run.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,7 +45,10 @@ class RecordReader : public RecordSource {
 
   ByteSource& source_;
   std::size_t length_;
-  std::vector<char> buf_;
+  // Left uninitialised, so its memory is only touched as far as the input
+  // fills it: a small sort costs no more than its bytes.
+  std::unique_ptr<char[]> buf_;
+  std::size_t size_;
   std::size_t begin_ = 0, end_ = 0;
   bool ended_ = false;
   std::string leftover_;
