@@ -52,4 +52,10 @@ function(korven_program name lib)
   add_executable(${target} ${main})
   set_target_properties(${target} PROPERTIES OUTPUT_NAME ${name})
   target_link_libraries(${target} PRIVATE ${lib})
+  # A program starts many times a job (a build starts COLAT three times):
+  # with the C++ runtime linked in, the dynamic linker has far fewer symbols
+  # to look up at each start. The sanitizer builds keep the shared runtime.
+  if(NOT KORVEN_SANITIZE AND NOT KORVEN_FUZZ)
+    target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc)
+  endif()
 endfunction()
