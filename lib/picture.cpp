@@ -120,8 +120,9 @@ long WholeDigits(uint64_t n, char* digits) {
 // A whole number below 2^53 is its own digits (every shorter form stands
 // for another whole number), so it needs no search for the shortest.
 long ShortestDigits(double a, char* significant, long& exponent) {
-  if (a < 9007199254740992.0 && double(static_cast<uint64_t>(a)) == a) {
-    const long count = WholeDigits(static_cast<uint64_t>(a), significant);
+  // Signed conversions: one instruction each, and both numbers fit.
+  if (a < 9007199254740992.0 && double(static_cast<int64_t>(a)) == a) {
+    const long count = WholeDigits(uint64_t(static_cast<int64_t>(a)), significant);
     exponent = count - 1;
     return count;
   }
@@ -133,9 +134,9 @@ long ShortestDigits(double a, char* significant, long& exponent) {
   for (int k = 1; k < int(std::size(kPowers)); ++k) {
     const double scaled = a * kPowers[k];
     if (!(scaled < 1125899906842624.0)) break;
-    const auto m = static_cast<uint64_t>(scaled + 0.5);
+    const auto m = static_cast<int64_t>(scaled + 0.5);
     if (double(m) / kPowers[k] != a) continue;
-    const long count = WholeDigits(m, significant);
+    const long count = WholeDigits(uint64_t(m), significant);
     exponent = count - 1 - k;
     return count;
   }
