@@ -199,36 +199,42 @@ void AppendGrouped(std::string& out, std::string_view digits) {
   }
 }
 
-// The number's text goes straight into out; then it is moved right within
-// its field, or marked with "%" when it does not fit.
+// The number right-justified in its field, or after a "%" when it does not
+// fit: its length is known before a character is written, so the text goes
+// straight into out.
 void AppendNumber(std::string& out, double v, const Element& f) {
-  const std::size_t start = out.size();
-  if (std::isnan(v)) {
-    out += "NAN";
-  } else if (std::isinf(v)) {
-    out += v < 0 ? "-INF" : "INF";
-  } else {
-    std::size_t intLength = 0;
-    const std::string_view digits = RoundDecimal(v, f.decimals, intLength);
-    std::string_view intDigits = digits.substr(0, intLength);
-    const std::string_view fracDigits = digits.substr(intLength);
-    const bool zero = intDigits.empty() && fracDigits.find_first_not_of('0') == std::string_view::npos;
-    if (v < 0 && !zero) out += '-';
-    if (intDigits.empty() && f.intPositions) intDigits = "0";
-    if (f.grouping)
-      AppendGrouped(out, intDigits);
+  const std::size_t width = static_cast<std::size_t>(f.width);
+  const auto pad = [&](std::size_t length, bool fits) {
+    if (length > width || !fits)
+      out += '%';
     else
-      out += intDigits;
-    if (f.hasPoint) {
-      out += '.';
-      out += fracDigits;
-    }
+      out.append(width - length, ' ');
+  };
+  if (!std::isfinite(v)) {
+    const std::string_view text = std::isnan(v) ? "NAN" : v < 0 ? "-INF" : "INF";
+    pad(text.size(), false);
+    out += text;
+    return;
   }
-  const std::size_t width = static_cast<std::size_t>(f.width), length = out.size() - start;
-  if (length > width || !std::isfinite(v))
-    out.insert(start, 1, '%');
+  std::size_t intLength = 0;
+  const std::string_view digits = RoundDecimal(v, f.decimals, intLength);
+  std::string_view intDigits = digits.substr(0, intLength);
+  const std::string_view fracDigits = digits.substr(intLength);
+  const bool zero = intDigits.empty() && fracDigits.find_first_not_of('0') == std::string_view::npos;
+  const bool minus = v < 0 && !zero;
+  if (intDigits.empty() && f.intPositions) intDigits = "0";
+  const std::size_t commas = f.grouping && !intDigits.empty() ? (intDigits.size() - 1) / 3 : 0;
+  pad(std::size_t(minus) + intDigits.size() + commas + (f.hasPoint ? 1 + fracDigits.size() : 0),
+      true);
+  if (minus) out += '-';
+  if (f.grouping)
+    AppendGrouped(out, intDigits);
   else
-    out.insert(start, width - length, ' ');
+    out += intDigits;
+  if (f.hasPoint) {
+    out += '.';
+    out += fracDigits;
+  }
 }
 
 void AppendString(std::string& out, std::string_view s, const Element& f) {
