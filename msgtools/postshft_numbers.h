@@ -20,7 +20,8 @@ class NumberTables {
   int32_t OldNumber(int k) const { return old_.at(std::size_t(k)); }
   int32_t NewNumber(int k) const { return new_.at(std::size_t(k)); }
 
-  // The numbers start, start + 1, ... for entries 1 to Count.
+  // The numbers start, start + 1, ... for entries 1 to Count. The old
+  // entries are complete then, so their lookups are prepared here.
   void Renumber(int32_t start);
 
   // The index of key among old entries 1 to Count (which must rise
@@ -33,6 +34,10 @@ class NumberTables {
   int capacity_;
   int count_ = 0;
   std::vector<int32_t> old_, new_;
+  // Entry k at place old_[k] - old_[1], 0 at the places between: made when
+  // the old numbers lie close enough together for it to stay small. Since
+  // they rise strictly, it finds what bisecting them finds.
+  std::vector<int32_t> byNumber_;
 };
 
 }  // namespace korven::postshft

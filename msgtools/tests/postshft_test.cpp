@@ -89,20 +89,31 @@ std::string Index(const std::vector<int32_t>& numbers) {
 
 const std::string kOldIndex = Index({1, 2, 3, 4, 5, 6});
 
-TEST(PostshftNumbers, FindOldNumberBisectsEveryTableSize) {
-  for (int count = 0; count <= 13; ++count) {
-    NumberTables tables(count);
-    for (int k = 1; k <= count; ++k) tables.Add(3 * k);
-    tables.Renumber(100);
-    for (int k = 1; k <= count; ++k) {
-      EXPECT_EQ(tables.FindOldNumber(3 * k), k) << count;
-      EXPECT_EQ(tables.NewNumberOf(3 * k), 99 + k) << count;
-      EXPECT_EQ(tables.FindOldNumber(3 * k - 1), 0) << count;
-      EXPECT_EQ(tables.FindOldNumber(3 * k + 1), 0) << count;
+// Numbers close together (looked up in a direct table) and far apart
+// (bisected), from below zero to the top of the range.
+TEST(PostshftNumbers, FindOldNumberFindsEveryEntryOfEveryTableSize) {
+  for (const int64_t step : {3, 160000000})
+    for (const int64_t first : {int64_t(-7), int64_t(2147483647) - 13 * step}) {
+      for (int count = 0; count <= 13; ++count) {
+        SCOPED_TRACE(testing::Message() << step << " " << first << " " << count);
+        const auto number = [&](int k) { return int32_t(first + step * (k - 1)); };
+        NumberTables tables(count);
+        for (int k = 1; k <= count; ++k) tables.Add(number(k));
+        tables.Renumber(100);
+        for (int k = 1; k <= count; ++k) {
+          EXPECT_EQ(tables.FindOldNumber(number(k)), k);
+          EXPECT_EQ(tables.NewNumberOf(number(k)), 99 + k);
+          EXPECT_EQ(tables.FindOldNumber(number(k) - 1), 0);
+          EXPECT_EQ(tables.FindOldNumber(number(k) + 1), 0);
+        }
+        for (int32_t missing : {int32_t(first - 1), number(count + 1), int32_t(-2147483647 - 1),
+                                int32_t(2147483647)}) {
+          if (count == 0 || missing < number(1) || missing > number(count)) {
+            EXPECT_EQ(tables.NewNumberOf(missing), 0) << missing;
+          }
+        }
+      }
     }
-    for (int32_t missing : {0, -3, 3 * count + 3, 2147483647})
-      EXPECT_EQ(tables.NewNumberOf(missing), 0) << count << " " << missing;
-  }
 }
 
 TEST(PostshftJournal, OnlyAJournalWrittenToItsEndIsRead) {
