@@ -83,8 +83,9 @@ bool FinishInterruptedRun(Job& job);
 void Commit(Job& job);
 // The new files of a run that stops before its journal is complete.
 void DropNewFiles(Job& job);
-// USERS read once (it is held unshared); the pointers changed go out at its
-// flush, in one write.
+// USERS for a pass in record order, read and written a block of records at
+// a time (it is held unshared).
+inline constexpr int kUserBlock = 128;
 void HoldUsers(Job& job);
 
 }  // namespace korven::postshft

@@ -39,6 +39,9 @@ void WritePointers(Job& job) {
       job.text->put(1, base.Bytes());
     }
   }
+  // Both on their way to disk before waiting for either.
+  users.startFlush();
+  job.text->startFlush();
   users.flush();
   job.text->flush();
 }
@@ -72,7 +75,7 @@ std::optional<std::string> ReadJournal(Job& job) {
 
 }  // namespace
 
-void HoldUsers(Job& job) { job.users->holdInMemory(pc::RecordFile::Writes::Batched); }
+void HoldUsers(Job& job) { job.users->batchInBlocks(kUserBlock); }
 
 void DropNewFiles(Job& job) {
   if (job.journalWritten || (!job.newHeaders && !job.newIndex)) return;

@@ -43,7 +43,7 @@ void RenumberHeaders(Job& job) {
       job.newIndex.emplace(job.m.dos, job.File(kNewIndexName), MsgNumberIndex::kLength, kUnshared);
   pc::RecordFile& newHeaders =
       job.newHeaders.emplace(job.m.dos, job.File(kNewHeadersName), MessageHeader::kLength, kUnshared);
-  // Written whole at the commit's flush, each in one write.
+  // Each written whole in one write at the end of the pass.
   index.holdInMemory(pc::RecordFile::Writes::Batched);
   newHeaders.holdInMemory(pc::RecordFile::Writes::Batched);
   pc::RecordFile& headers = *job.headers;
@@ -59,6 +59,9 @@ void RenumberHeaders(Job& job) {
     index.put(i, MsgNumberIndex(header.MsgNumber()).Bytes());
   }
   CopyTornTail(job, headers, newHeaders, n);
+  // On their way to disk while the pointer passes run; the commit waits.
+  newHeaders.startFlush();
+  index.startFlush();
 
   screen.Output().row = 14;
   screen.Line("Pass 2 completed.");

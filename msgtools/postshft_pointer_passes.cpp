@@ -14,7 +14,7 @@ void RenumberUserPointers(Job& job) {
   // A torn last record is no user: it is passed over.
   const int64_t count = WholeRecords(users);
   for (int64_t u = 1; u <= count; ++u) {
-    const UserRecord user(users.heldRecord(u));
+    const UserRecord user(users.get(u));
     const int32_t old = user.HMP();
     const int32_t renumbered = old == 0 ? 0 : job.tables.NewNumberOf(old);
     if (old != 0) job.changes.users.push_back({u, old, renumbered});

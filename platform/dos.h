@@ -71,6 +71,9 @@ class DosFile {
   virtual int64_t size() const = 0;
   virtual int truncateHere() = 0;  // the file ends at the current position
   virtual int flush() = 0;         // data on disk (fsync)
+  // Starts the data on its way to disk without waiting, so that a flush()
+  // later has less to wait for; nothing is reported, flush() reports.
+  virtual void startFlush() {}
   virtual FileStamp stamp() const = 0;
   virtual int setStamp(FileStamp s) = 0;
   virtual Device device() const = 0;

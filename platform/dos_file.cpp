@@ -93,6 +93,7 @@ class DiskFile final : public DosFile {
     if (access_ == Access::Read) return doserr::AccessDenied;
     return ::ftruncate(fd_, tell()) == 0 ? 0 : dosErrorOf(errno);
   }
+  void startFlush() override { ::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE); }
   int flush() override {
     if (context_->faults.take({dosName_})) return doserr::DiskFull;
     if (::fsync(fd_) == 0 || errno == EINVAL) return 0;

@@ -330,6 +330,11 @@ void RecordFile::holdInMemory(Writes writes) {
 
 int64_t RecordFile::appendSlot() const { return (bytes() + len_ - 1) / len_ + 1; }
 
+void RecordFile::startFlush() {
+  writeBack();
+  file_->startFlush();
+}
+
 void RecordFile::flush() {
   writeBack();
   const int e = file_->flush();

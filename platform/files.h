@@ -58,6 +58,9 @@ class RecordFile {
   // ends as put() of each in turn leaves it.
   void putRecords(int64_t first, std::string_view records);
   void flush();
+  // writeBack(), and the file's data started on its way to disk, so that
+  // the flush() that must follow waits less.
+  void startFlush();
   // Reads the whole file in one read and from then on serves get() from
   // that copy, so a search costs no reads. Only for a file no other program
   // can write meanwhile: one held unshared, or the program's own scratch
