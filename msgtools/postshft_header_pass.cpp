@@ -1,3 +1,5 @@
+#include <string>
+
 #include "lib/startup_rows.h"
 #include "msgtools/message_records.h"
 #include "msgtools/postshft.h"
@@ -43,11 +45,12 @@ void RenumberHeaders(Job& job) {
       job.newIndex.emplace(job.m.dos, job.File(kNewIndexName), MsgNumberIndex::kLength, kUnshared);
   pc::RecordFile& newHeaders =
       job.newHeaders.emplace(job.m.dos, job.File(kNewHeadersName), MessageHeader::kLength, kUnshared);
-  // Each written whole in one write at the end of the pass.
-  index.holdInMemory(pc::RecordFile::Writes::Batched);
-  newHeaders.holdInMemory(pc::RecordFile::Writes::Batched);
   pc::RecordFile& headers = *job.headers;
   const int n = tables.Count();
+  // Each new file goes out whole in one write at the end of the pass.
+  std::string newBytes, indexBytes;
+  newBytes.reserve(std::size_t(n) * MessageHeader::kLength);
+  indexBytes.reserve(std::size_t(n) * MsgNumberIndex::kLength);
   for (int i = 1; i <= n; ++i) {
     MessageHeader header(headers.heldRecord(i));
     screen.Number7(12, 15, header.MsgNumber());
@@ -55,8 +58,12 @@ void RenumberHeaders(Job& job) {
     header.SetMsgNumber(tables.NewNumber(i));
     screen.Number7(12, 28, header.MsgNumber());
     RenumberLinks(tables, header);
-    newHeaders.put(i, header.Bytes());
-    index.put(i, MsgNumberIndex(header.MsgNumber()).Bytes());
+    newBytes += header.Bytes();
+    indexBytes += MsgNumberIndex(header.MsgNumber()).Bytes();
+  }
+  if (n > 0) {
+    newHeaders.putRecords(1, newBytes);
+    index.putRecords(1, indexBytes);
   }
   CopyTornTail(job, headers, newHeaders, n);
   // On their way to disk while the pointer passes run; the commit waits.
