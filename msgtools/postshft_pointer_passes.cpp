@@ -1,3 +1,5 @@
+#include <string>
+
 #include "membmgr/user_record.h"
 #include "msgtools/message_records.h"
 #include "msgtools/postshft.h"
@@ -13,12 +15,18 @@ void RenumberUserPointers(Job& job) {
   HoldUsers(job);
   // A torn last record is no user: it is passed over.
   const int64_t count = WholeRecords(users);
+  std::string line;
   for (int64_t u = 1; u <= count; ++u) {
     const UserRecord user(users.get(u));
     const int32_t old = user.HMP();
     const int32_t renumbered = old == 0 ? 0 : job.tables.NewNumberOf(old);
     if (old != 0) job.changes.users.push_back({u, old, renumbered});
-    screen.Line(user.UserName() + "  Old: " + Field7(old) + "  New: " + Field7(renumbered));
+    line = user.UserName();
+    line += "  Old: ";
+    AppendField7(line, old);
+    line += "  New: ";
+    AppendField7(line, renumbered);
+    screen.Line(line);
   }
   for (int i = 0; i < 3; ++i) screen.Line("");
   screen.Line("Pass 3 Completed.");

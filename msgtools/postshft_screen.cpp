@@ -1,13 +1,23 @@
 #include "msgtools/postshft_screen.h"
 
+#include <charconv>
+
 #include "lib/screen.h"
 
 namespace korven::postshft {
 
 std::string Field7(int64_t value) {
-  std::string digits = std::to_string(value);
-  if (digits.size() < 7) digits.insert(0, 7 - digits.size(), ' ');
-  return digits;
+  std::string field;
+  AppendField7(field, value);
+  return field;
+}
+
+void AppendField7(std::string& out, int64_t value) {
+  char digits[24];
+  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  const auto size = std::size_t(end - digits);
+  if (size < 7) out.append(7 - size, ' ');
+  out.append(digits, size);
 }
 
 void Screen::SetColours(int fg, int bg) {

@@ -13,6 +13,8 @@ namespace korven::postshft {
 // A number's digits (a minus sign in front when negative) right-justified in
 // seven columns; a longer number keeps all its digits.
 std::string Field7(int64_t value);
+// The same appended to out.
+void AppendField7(std::string& out, int64_t value);
 
 class Screen {
  public:
