@@ -35,9 +35,9 @@ class MessageHeader : public FixedRecord<165> {
   uint8_t Section() const { return u8(18); }
   void SetSection(uint8_t v) { setU8(18, v); }
   // The two names of the header, upper case and blank-padded to 31.
-  std::string HeaderName1() const { return raw(21, 31); }
+  std::string_view HeaderName1() const { return View().substr(21, 31); }
   void SetHeaderName1(std::string_view v) { setText(21, 31, v); }
-  std::string HeaderName2() const { return raw(52, 31); }
+  std::string_view HeaderName2() const { return View().substr(52, 31); }
   void SetHeaderName2(std::string_view v) { setText(52, 31, v); }
   // The message this one answers; 0 = none.
   int32_t ReplyTo() const { return i32(120); }

@@ -17,9 +17,8 @@ namespace {
 constexpr const char* kProgram = "PENSWAP";
 
 // A whole-field match: the stored name without its blank padding.
-bool Holds(std::string field, const std::string& name) {
-  field.resize(korven::TrimSpaces(field, 2));
-  return field == name;
+bool Holds(std::string_view field, const std::string& name) {
+  return korven::TrimmedSpaces(field, 2) == name;
 }
 
 // The name fields of a header that hold the search name: 0, 1 or 2.
@@ -48,7 +47,7 @@ int SwapNames(pc::Machine& m, const std::string& search, const std::string& repl
         const Match match = Matches(header, search);
         if (match.first) header.SetHeaderName1(replacement);
         if (match.second) header.SetHeaderName2(replacement);
-        record = header.Bytes();
+        record.assign(header.View());
         return match.Count() > 0;
       },
       [&](int64_t, std::string_view before, std::string_view after) {

@@ -36,7 +36,7 @@ int MoveSection(pc::Machine& m, korven::PrintLine& out, const std::string& file,
         MessageHeader header(record);
         if (header.Section() != from) return false;
         header.SetSection(to);
-        record = header.Bytes();
+        record.assign(header.View());
         return true;
       },
       [&](int64_t, std::string_view, std::string_view after) {
