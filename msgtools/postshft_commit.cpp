@@ -8,6 +8,8 @@ namespace korven::postshft {
 
 namespace {
 
+constexpr std::size_t kUsersPerStart = 2048;
+
 void Replace(Job& job, std::string_view from, std::string_view to) {
   if (const int e = job.m.dos.replace(job.File(from), job.File(to)))
     throw pc::FileFault{e, job.File(to), "replace"};
@@ -26,7 +28,10 @@ bool Exists(const Job& job, std::string_view name) {
 void WritePointers(Job& job) {
   pc::RecordFile& users = *job.users;
   HoldUsers(job);
+  std::size_t done = 0;
   for (const PointerChange& c : job.changes.users) {
+    // What is written so far starts to disk while the rest is changed.
+    if (++done % kUsersPerStart == 0) users.startFlush();
     UserRecord user(users.get(c.record));
     if (user.HMP() != c.oldHmp) continue;
     user.SetHMP(c.newHmp);
