@@ -86,6 +86,8 @@ void DropNewFiles(Job& job);
 // USERS for a pass in record order, read and written a block of records at
 // a time (it is held unshared).
 inline constexpr int kUserBlock = 128;
+// The headers a pass over MESSAGES.IND reads at a time.
+inline constexpr int kHeaderBlock = 256;
 void HoldUsers(Job& job);
 
 }  // namespace korven::postshft

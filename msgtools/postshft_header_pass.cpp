@@ -51,15 +51,17 @@ void RenumberHeaders(Job& job) {
   std::string newBytes, indexBytes;
   newBytes.reserve(std::size_t(n) * MessageHeader::kLength);
   indexBytes.reserve(std::size_t(n) * MsgNumberIndex::kLength);
+  headers.readAhead(kHeaderBlock);
   for (int i = 1; i <= n; ++i) {
-    MessageHeader header(headers.heldRecord(i));
+    MessageHeader header(headers.get(i));
     screen.Number7(12, 15, header.MsgNumber());
-    // Header i holds old number i of the table (pass 1 read it from this copy).
+    // Header i holds old number i of the table: the file is held unshared,
+    // so pass 1 read the same bytes.
     header.SetMsgNumber(tables.NewNumber(i));
     screen.Number7(12, 28, header.MsgNumber());
     RenumberLinks(tables, header);
-    newBytes += header.Bytes();
-    indexBytes += MsgNumberIndex(header.MsgNumber()).Bytes();
+    newBytes += header.View();
+    indexBytes += MsgNumberIndex(header.MsgNumber()).View();
   }
   if (n > 0) {
     newHeaders.putRecords(1, newBytes);

@@ -7,7 +7,6 @@ namespace korven::postshft {
 
 void HoldBase(Job& job) {
   job.headers.emplace(job.m.dos, job.File(kMessagesIndName), MessageHeader::kLength, kUnshared);
-  job.headers->holdInMemory();  // held unshared: the passes read one copy
   // The index need not be there; when it is, it is held like the others.
   const std::string index = job.File(kMsgIndexIndName);
   int error = 0;
@@ -32,8 +31,9 @@ void ReadNumbers(Job& job) {
                   std::to_string(job.CfgMaxMessages) + " of KORVEN.CFG line 39.");
 
   NumberTables& tables = job.tables;
+  job.headers->readAhead(kHeaderBlock);
   for (int i = 1; i <= n; ++i) {
-    const int32_t number = MessageHeader(job.headers->heldRecord(i)).MsgNumber();
+    const int32_t number = MessageHeader(job.headers->get(i)).MsgNumber();
     if (i == 1) screen.Number7(5, 20, number);
     // The lookups bisect the table: a number out of order would be lost
     // and renumbered as 0, so such a base is refused before any change.
