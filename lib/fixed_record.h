@@ -62,9 +62,11 @@ class FixedRecord {
   }
 
   // Raw bytes: a text field as stored (padding included), a packed date, a mask.
-  std::string raw(std::size_t off, std::size_t width) const {
+  std::string raw(std::size_t off, std::size_t width) const { return std::string(rawView(off, width)); }
+  // The same in place, good while the record lives.
+  std::string_view rawView(std::size_t off, std::size_t width) const {
     check(off, width);
-    return std::string(bytes_.data() + off, width);
+    return std::string_view(bytes_.data() + off, width);
   }
   void setPadded(std::size_t off, std::size_t width, std::string_view v, char pad) {
     check(off, width);

@@ -23,11 +23,13 @@ class UserRecord : public FixedRecord<512> {
  public:
   using FixedRecord::FixedRecord;
 
-  std::string UserName() const { return raw(0, 31); }
+  std::string UserName() const { return std::string(UserNameField()); }
+  std::string_view UserNameField() const { return rawView(0, 31); }  // in place
   void SetUserName(std::string_view v) { setText(0, 31, v); }
   std::string Password() const { return raw(31, 15); }
   void SetPassword(std::string_view v) { setText(31, 15, v); }
-  std::string City() const { return raw(46, 24); }
+  std::string City() const { return std::string(CityField()); }
+  std::string_view CityField() const { return rawView(46, 24); }  // in place
   void SetCity(std::string_view v) { setText(46, 24, v); }
 
   std::string FirstLogon() const { return raw(70, 3); }

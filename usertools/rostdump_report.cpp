@@ -69,7 +69,7 @@ std::string ReportLine(const UserRecord& user, float rating) {
 void AppendReportLine(std::string& out, const UserRecord& user, float rating) {
   FormatPictureInto(
       out, kMaskUserListing,
-      {user.UserName(), kPasswordMask, user.City(), user.Logons(),
+      {user.UserNameField(), kPasswordMask, user.CityField(), user.Logons(),
        DateColumn(user.LastLogon(), "Unknown"), DateColumn(user.FirstLogon(), "Unknown"),
        DateColumn(user.SubscriptionEnd(), "   n/a "), user.UploadCount(), user.UploadKBytes(),
        user.UploadHours(), user.DownloadCount(), user.DownloadKBytes(), user.DownloadHours(),
