@@ -26,7 +26,7 @@ namespace {
 constexpr int kListTop = 9, kListBottom = 18, kCountRow = 22;
 // A stop in the pass is printed below its windows.
 constexpr int kPassStopRow = 24;
-constexpr std::size_t kWriteBlock = 64 * 1024;
+constexpr std::size_t kWriteBlock = 64 * 1024, kStartBlock = 1 << 20;
 
 WindowSpec PassWindow(const MembmgrState& s, int top, int left, int bottom, int right,
                       int titleFg) {
@@ -88,12 +88,19 @@ BlockOut(Sink) -> BlockOut<Sink>;
 struct UsersOut {
   std::unique_ptr<pc::DosFile> file;
   std::string name;
+  std::size_t unstarted = 0;  // bytes written since the last start to disk
 
-  void operator()(std::string_view bytes) const {
+  void operator()(std::string_view bytes) {
     std::size_t put = 0;
     const int e = file->write(bytes.data(), bytes.size(), put);
     // A short write is how a full disk shows.
     if (e || put != bytes.size()) throw pc::FileFault{e ? e : pc::doserr::DiskFull, name, "write"};
+    // On its way to disk while the pass goes on: the flush before it takes
+    // USERS's place then has little left to wait for.
+    if ((unstarted += put) >= kStartBlock) {
+      file->startFlush();
+      unstarted = 0;
+    }
   }
 };
 
