@@ -11,6 +11,7 @@ namespace {
 // Large enough that a catalogue file of some megabytes is copied in a few
 // dozen reads and writes.
 constexpr std::size_t kCopyBlock = 1 << 16;
+constexpr std::size_t kBlocksPerStart = 16;
 constexpr int kCopyFailed = -1;
 
 // Copies the whole of source into a new file that replaces dest once it is
@@ -20,12 +21,15 @@ bool CopyInto(pc::Machine& m, pc::DosFile& source, const std::string& dest) {
   try {
     pc::ReplacingWriter out(m.dos, dest);
     std::string block(kCopyBlock, '\0');
-    for (;;) {
+    for (std::size_t blocks = 1;; ++blocks) {
       std::size_t got = 0;
       if (source.read(block.data(), kCopyBlock, got) != pc::doserr::None) return false;
       if (got == 0) break;
       out.write(std::string_view(block.data(), got));
       if (got < kCopyBlock) break;
+      // A long copy goes on its way to disk as it is made, so the flush of
+      // its commit has less to wait for.
+      if (blocks % kBlocksPerStart == 0) out.file().startFlush();
     }
     out.file().setStamp(source.stamp());  // the rename keeps it
     out.commit();
