@@ -5,6 +5,7 @@
 #include <queue>
 #include <vector>
 
+#include "outside/colat/packed_key.h"
 #include "outside/colat/parallel_sort.h"
 #include "outside/colat/record_io.h"
 #include "outside/colat/sort_error.h"
@@ -13,9 +14,12 @@ namespace colat {
 namespace {
 
 // One record of a run in memory: its place in the arena, and the first
-// bytes of its first key, big-endian and padded with zero bytes. Padding
-// never decides wrongly (a missing byte is below every byte, a zero pad below
-// or equal), so unequal prefixes settle a comparison without the arena.
+// bytes of its key, big-endian and padded with zero bytes. Padding never
+// decides wrongly (a missing byte is below every byte, a zero pad below or
+// equal), so unequal prefixes settle a comparison without the arena. Fixed
+// records take the prefix from all their keys packed (a short first key, as
+// the catalogue's two-byte category, would leave most prefixes equal); text
+// lines from their first key, whose width varies with the line.
 struct Entry {
   std::uint64_t prefix;
   std::uint32_t offset;
@@ -47,6 +51,7 @@ class Sorter {
     if (limits_.fanIn < 2) limits_.fanIn = 2;
     limits_.runBytes = std::min(limits_.runBytes, MaxRunBytes);
     if (!spec.keys.empty()) firstKey_ = spec.keys.front();
+    packedPrefix_ = fixed && !spec.keys.empty();
     // Address space only: pages are touched as records arrive.
     arena_.reserve(limits_.runBytes);
   }
@@ -57,7 +62,7 @@ class Sorter {
       ++stats_.records;
       if (!entries_.empty() && used() + record.size() + EntryCost > limits_.runBytes) spill();
       if (record.size() > MaxRunBytes) throw SortError("a record of over 2 GB cannot be sorted");
-      entries_.push_back(Entry{keyPrefix(record, firstKey_), static_cast<std::uint32_t>(arena_.size()),
+      entries_.push_back(Entry{prefixOf(record), static_cast<std::uint32_t>(arena_.size()),
                                static_cast<std::uint32_t>(record.size())});
       arena_.insert(arena_.end(), record.begin(), record.end());
     }
@@ -87,8 +92,14 @@ class Sorter {
     return std::string_view(arena_.data() + e.offset, e.length);
   }
 
+  // Every record of a fixed sort is whole: a partial last one is the leftover.
+  std::uint64_t prefixOf(std::string_view record) const {
+    return packedPrefix_ ? packedKeyPrefix(record.data(), spec_) : keyPrefix(record, firstKey_);
+  }
+
   void sortRun() {
-    const bool descending = firstKey_.descending;
+    // A packed prefix has its descending keys inverted already.
+    const bool descending = !packedPrefix_ && firstKey_.descending;
     parallelStableSort(entries_, [&](const Entry& a, const Entry& b) {
       if (a.prefix != b.prefix) return descending ? a.prefix > b.prefix : a.prefix < b.prefix;
       return compareRecords(view(a), view(b), spec_.keys) < 0;
@@ -169,6 +180,7 @@ class Sorter {
   std::string dir_;
   SortLimits limits_;
   SortKey firstKey_;  // the whole record when no key is given
+  bool packedPrefix_ = false;
   Framing outFraming_, runFraming_;
   std::vector<char> arena_;
   std::vector<Entry> entries_;

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "outside/colat/packed_key.h"
 #include "outside/colat/parallel_sort.h"
 #include "outside/colat/sort_error.h"
 
@@ -19,27 +20,6 @@ namespace {
 constexpr std::uint64_t MinInputBytes = 32u << 20;
 // Records gathered by one thread at a time.
 constexpr std::size_t GatherBytes = 1u << 20;
-
-// Every key of a fixed record has the same width in every record, so the
-// keys laid end to end, descending ones with their bytes inverted, compare
-// as plain bytes in the order the keys give.
-std::size_t keyWidth(const SortSpec& spec) {
-  std::size_t width = 0;
-  for (const SortKey& k : spec.keys)
-    if (k.offset < spec.recordLength) width += std::min(k.width, spec.recordLength - k.offset);
-  return width;
-}
-
-void packKey(const char* record, const SortSpec& spec, char* out) {
-  for (const SortKey& k : spec.keys) {
-    if (k.offset >= spec.recordLength) continue;
-    const std::size_t w = std::min(k.width, spec.recordLength - k.offset);
-    std::memcpy(out, record + k.offset, w);
-    if (k.descending)
-      for (std::size_t i = 0; i < w; ++i) out[i] = static_cast<char>(~out[i]);
-    out += w;
-  }
-}
 
 // A record's number and the first 16 bytes of its packed key, big-endian,
 // so that most comparisons never reach the key table.
@@ -86,13 +66,13 @@ bool suitsKeyIndexSort(const SortSpec& spec, std::uint64_t bytes) {
   const std::size_t len = spec.recordLength;
   if (len == 0 || spec.keys.empty() || bytes < MinInputBytes || bytes % len != 0) return false;
   if (bytes / len > UINT32_MAX) return false;
-  return sizeof(IndexEntry) + keyWidth(spec) < len / 2;
+  return sizeof(IndexEntry) + packedKeyWidth(spec) < len / 2;
 }
 
 SortStats sortByKeyIndex(const std::string& linuxPath, std::uint64_t bytes, ByteSink& output,
                          const SortSpec& spec, std::size_t windowBytes) {
   const File file(linuxPath);
-  const std::size_t len = spec.recordLength, width = keyWidth(spec);
+  const std::size_t len = spec.recordLength, width = packedKeyWidth(spec);
   const std::size_t count = static_cast<std::size_t>(bytes / len);
   const std::size_t perBlock = std::max<std::size_t>(1, GatherBytes / len);
   const std::size_t blocks = (count + perBlock - 1) / perBlock;

@@ -48,7 +48,7 @@ void forEachInParallel(std::size_t count, Job job) {
 template <class T, class Less>
 void parallelStableSort(std::vector<T>& items, Less less, unsigned threads = sortThreads()) {
   // Below this many items a thread costs more than it saves.
-  constexpr std::size_t MinSlice = 1u << 14;
+  constexpr std::size_t MinSlice = 1u << 12;
   std::size_t slices = 1;
   while (slices * 2 <= threads && items.size() / (slices * 2) >= MinSlice) slices *= 2;
   if (slices == 1) {

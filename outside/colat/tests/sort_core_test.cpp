@@ -326,6 +326,44 @@ TEST_F(SortTest, ExternalMergeEqualsAStableSortInMemory) {
   }
 }
 
+// Fixed records sort in memory on a prefix of all their keys packed; on any
+// mix of key widths and directions (a short first key, keys running past the
+// record's end, fewer and more than eight key bytes) the order must be the
+// stable sort's.
+TEST_F(SortTest, PackedKeyPrefixesGiveTheStableOrder) {
+  const std::vector<std::vector<SortKey>> keySets{
+      {{0, 2, false}, {2, 12, false}},  // the catalogue's category, then name
+      {{0, 2, true}, {2, 12, false}},
+      {{3, 1, false}, {0, 1, true}},    // under eight bytes in all
+      {{10, 8, true}, {1, 3, false}},   // the first key runs past the end
+      {{20, 4, false}, {5, SortKey::ToEnd, true}},  // a key wholly past the end
+      {{1, 9, false}},
+  };
+  std::mt19937 rng(7);
+  std::vector<std::string> records;
+  std::string input;
+  for (int i = 0; i < 2000; ++i) {
+    std::string r;
+    for (int j = 0; j < 14; ++j) r += static_cast<char>("ab\x00\x80\xff"[rng() % 5]);
+    records.push_back(r);
+    input += r;
+  }
+  for (const auto& keys : keySets) {
+    std::vector<std::string> expected = records;
+    std::stable_sort(expected.begin(), expected.end(), [&](const std::string& a, const std::string& b) {
+      return compareRecords(a, b, keys) < 0;
+    });
+    StringSource bytes(input);
+    RecordReader reader(bytes, 14, 4096);
+    StringSink out;
+    const SortStats stats = sortRecords(reader, out, SortSpec{14, keys}, dir, SortLimits{});
+    EXPECT_EQ(stats.runs, 0u);  // one run in memory
+    std::string joined;
+    for (const std::string& r : expected) joined += r;
+    EXPECT_EQ(out.text, joined) << "keys from " << keys.front().offset;
+  }
+}
+
 // A file torn in its last record still sorts: the whole records in order,
 // then the partial one as it was, so no byte is lost or invented; in memory
 // and through scratch runs alike.
