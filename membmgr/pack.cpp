@@ -63,6 +63,29 @@ int64_t BytesOf(pc::Machine& m, const std::string& name) {
   return file ? file->size() : 0;
 }
 
+// The sorted USERS becomes the backup: renamed into its place where the two
+// share a disk (the sort left it on disk, so it is not written twice),
+// copied elsewhere. Returns the held file that is to be the new USERS: the
+// sorted one after a copy, a new one under its name after a rename.
+std::unique_ptr<pc::DosFile> BackUpSorted(pc::Machine& m, MembmgrState& s,
+                                          std::unique_ptr<pc::DosFile> sorted,
+                                          const std::string& bak) {
+  sorted->setStamp(sorted->stamp());  // the stamp a copy would give it
+  int failed = pc::ReplaceByRename(m.dos, *sorted, s.UsersSortFile(), bak);
+  if (failed == 0) {
+    sorted.reset();
+    return OpenHeld(m, s.UsersSortFile(), true);
+  }
+  if (failed == pc::doserr::NotSameDevice) CopyOpenFile(m, *sorted, bak, failed);
+  if (failed != 0) {
+    m.con.print("Failed!");
+    StopMembmgr(m, s, s.StopRow,
+                "Cannot copy " + s.UsersSortFile() + " to " + bak + ".  MEMBMGR terminated.",
+                kFileFailureStatus);
+  }
+  return sorted;
+}
+
 }  // namespace
 
 PurgeVerdict JudgeUser(const UserRecord& user, int lapseDays, int purgeDays) {
@@ -126,16 +149,9 @@ void MembmgrPack(pc::Machine& m, MembmgrState& s) {
   const std::string bak = s.CfgBackupPath + "USERS" + ".BAK";
   if (FreeBytesFor(m, s.CfgBackupPath) + BytesOf(m, bak) < need)
     OutOfSpace(m, s, "You don't have enough disk space to create " + bak + "!");
-  int copied = 0;
-  CopyOpenFile(m, *sorted, bak, copied);
-  if (copied != 0) {
-    m.con.print("Failed!");
-    StopMembmgr(m, s, s.StopRow,
-                "Cannot copy " + s.UsersSortFile() + " to " + bak + ".  MEMBMGR terminated.",
-                kFileFailureStatus);
-  }
+  std::unique_ptr<pc::DosFile> out = BackUpSorted(m, s, std::move(sorted), bak);
 
-  RunPackPass(m, s, bak, std::move(sorted));
+  RunPackPass(m, s, bak, std::move(out));
   m.con.locate(24, 1);
   EndMembmgr(m, s);
 }

@@ -463,6 +463,29 @@ void TextWriter::close() {
 
 // --- ReplacingWriter ---
 
+namespace {
+
+// The new file stands in for the old one: same permissions and, where
+// allowed, the same owner, so the host can still write it.
+void StandIn(const std::string& path, const struct stat& old) {
+  ::chmod(path.c_str(), old.st_mode & 07777);
+  if (::chown(path.c_str(), old.st_uid, old.st_gid) != 0) {
+    // Not ours to give away: the file stays ours.
+  }
+}
+
+// The new name on disk too.
+void SyncDirectoryOf(const std::string& path) {
+  const std::string dir = path.substr(0, path.rfind('/') + 1);
+  const int d = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (d >= 0) {
+    ::fsync(d);
+    ::close(d);
+  }
+}
+
+}  // namespace
+
 ReplacingWriter::ReplacingWriter(Dos& dos, std::string_view target) : dos_(dos), target_(target) {
   int e = 0;
   const Dos::Resolved r = dos_.resolve(target);
@@ -484,14 +507,7 @@ ReplacingWriter::ReplacingWriter(Dos& dos, std::string_view target) : dos_(dos),
   file_ = dos_.createTemporary(target, e);
   if (!file_) throw FileFault{e, target_, "create"};
   tempPath_ = file_->linuxPath();
-  if (exists) {
-    // The new file stands in for the old one: same permissions and, where
-    // allowed, the same owner, so the host can still write it.
-    ::chmod(tempPath_.c_str(), old.st_mode & 07777);
-    if (::chown(tempPath_.c_str(), old.st_uid, old.st_gid) != 0) {
-      // Not ours to give away: the file stays ours.
-    }
-  }
+  if (exists) StandIn(tempPath_, old);
 }
 
 ReplacingWriter::~ReplacingWriter() {
@@ -520,12 +536,24 @@ void ReplacingWriter::commit() {
   if (const int r = dos_.replaceWithTemporary(*file_, target_)) throw FileFault{r, target_, "replace"};
   file_.reset();
   done_ = true;
-  const std::string dir = targetPath_.substr(0, targetPath_.rfind('/') + 1);
-  const int d = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (d >= 0) {
-    ::fsync(d);  // the new name on disk too
-    ::close(d);
+  SyncDirectoryOf(targetPath_);
+}
+
+int ReplaceByRename(Dos& dos, DosFile& file, std::string_view name, std::string_view target) {
+  if (const int e = file.flush()) return e;
+  const std::string& path = file.linuxPath();
+  struct stat own;
+  if (path.empty() || ::stat(path.c_str(), &own) != 0) return doserr::AccessDenied;
+  const Dos::Resolved r = dos.resolve(target);
+  struct stat old;
+  const bool standsIn = r.device == Device::None && r.exists && ::stat(r.path.c_str(), &old) == 0;
+  if (standsIn) StandIn(path, old);
+  if (const int e = dos.replace(name, target)) {
+    if (standsIn) StandIn(path, own);  // still itself, for whatever it is used for next
+    return e;
   }
+  SyncDirectoryOf(r.path);
+  return 0;
 }
 
 }  // namespace pc

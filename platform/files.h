@@ -186,4 +186,11 @@ class ReplacingWriter {
   bool done_ = false;
 };
 
+// Renames name, a complete file that file holds open, over target in one
+// step, as a ReplacingWriter's commit puts its file in place: flushed to disk
+// first, with the old target's permissions and owner, the new name on disk
+// too. Returns 0 or the DOS error of the refusal, the target then untouched:
+// NotSameDevice when the two are not on one disk.
+int ReplaceByRename(Dos& dos, DosFile& file, std::string_view name, std::string_view target);
+
 }  // namespace pc
