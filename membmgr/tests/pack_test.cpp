@@ -2,7 +2,10 @@
 // the purge log and the user-count line, the screens and the stops.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <optional>
 
 #include "lib/dates.h"
 #include "membmgr/pack.h"
@@ -232,6 +235,41 @@ TEST_F(Pack, ATornLastRecordIsPackedWithItsOwnLength) {
     EXPECT_EQ(Data("USERS.IND"), IndexOf(names));
     EXPECT_EQ(board.read("USERS.GON").find("ZZ GONE") != std::string::npos,
               c.bytes > 256 && !c.stays);
+  }
+}
+
+// The sorted USERS becomes the backup by a rename where the backup lies on
+// its disk and by a copy on another drive: the same files and screen either
+// way, the old backup's permissions kept, the stamp a DOS stamp.
+TEST_F(Pack, TheBackupIsTheSortedUsersWhetherRenamedOrCopiedToAnotherDrive) {
+  testkit::Board other;
+  std::optional<std::string> screen;
+  for (const std::string backups : {"C:\\BAK\\", "D:\\"}) {
+    SCOPED_TRACE(backups);
+    const bool copied = backups[0] == 'D';
+    testkit::Board& on = copied ? other : board;
+    const std::string bak = copied ? "USERS.BAK" : "BAK/USERS.BAK";
+    options = board.options();
+    options->dos.drives['D'] = other.dir();
+    lines[30] = backups;
+    WriteConfig();
+    board.write("DATA/USERS", Records(kUsers));
+    board.write("DATA/USERS.IND", "stale");
+    board.remove("USERS.GON");
+    on.write(bak, "the old backup");
+    std::filesystem::permissions(on.path(bak), std::filesystem::perms(0640));
+    ASSERT_EQ(Run("", {"P"}), 0);
+    EXPECT_EQ(on.read(bak), Sorted("ABCDEFGZ"));
+    EXPECT_EQ(Data("USERS"), Sorted("BDEFGZ"));
+    EXPECT_EQ(Data("USERS.IND"), IndexOf({"BOB", "DAN", "EVE", "FAY", "GUS", "ZED"}));
+    EXPECT_FALSE(DataHas("USERS.SRT"));
+    EXPECT_EQ(std::filesystem::status(on.path(bak)).permissions(), std::filesystem::perms(0640));
+    struct stat st;
+    ASSERT_EQ(::stat(on.path(bak).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mtim.tv_nsec, 0);
+    EXPECT_EQ(st.st_mtime % 2, 0);
+    if (!screen) screen = Screen();
+    EXPECT_EQ(Screen(), *screen);
   }
 }
 

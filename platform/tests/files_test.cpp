@@ -546,6 +546,59 @@ TEST_F(FilesTest, ReplacingWriterFailureLeavesTheOldFileWhole) {
   EXPECT_EQ(linuxNames(), std::vector<std::string>{"DIR.RND"});
 }
 
+// A file renamed over a target as a replacing writer commits: the target's
+// permissions pass to it; a refusal leaves both as they were.
+TEST_F(FilesTest, ReplaceByRenameTakesTheTargetsPlaceOrLeavesBoth) {
+  testkit::Board other;
+  pc::Dos two(pc::DosOptions{{{'C', board.dir()}, {'D', other.dir()}}, board.dir()});
+  const struct {
+    std::string target;
+    mode_t oldMode;  // 0: no old target
+    int error;
+  } cases[] = {
+      {"NEW.DAT", 0, 0},
+      {"OLD.DAT", 0640, 0},
+      {"RO.DAT", 0444, pc::doserr::AccessDenied},
+      {"NODIR\\X.DAT", 0, pc::doserr::PathNotFound},
+      {"D:OLD.DAT", 0640, pc::doserr::NotSameDevice},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.target);
+    const bool onD = c.target.starts_with("D:");
+    testkit::Board& at = onD ? other : board;
+    const std::string linuxName = onD ? c.target.substr(2) : c.target;
+    if (c.oldMode) {
+      at.write(linuxName, "old");
+      chmod(at.path(linuxName).c_str(), c.oldMode);
+    }
+    int e = 0;
+    auto file = two.create("SCRATCH.TMP", pc::Share::DenyWrite, e);
+    ASSERT_TRUE(file);
+    chmod(board.path("SCRATCH.TMP").c_str(), 0600);
+    std::size_t put = 0;
+    ASSERT_EQ(file->write("new", 3, put), 0);
+    EXPECT_EQ(pc::ReplaceByRename(two, *file, "SCRATCH.TMP", c.target), c.error);
+    struct stat st;
+    if (c.error == 0) {
+      EXPECT_EQ(at.read(linuxName), "new");
+      EXPECT_FALSE(board.exists("SCRATCH.TMP"));
+      ASSERT_EQ(stat(at.path(linuxName).c_str(), &st), 0);
+      if (c.oldMode) {
+        EXPECT_EQ(st.st_mode & 07777, c.oldMode);
+      }
+    } else {
+      if (c.oldMode) {
+        EXPECT_EQ(at.read(linuxName), "old");
+      }
+      EXPECT_EQ(board.read("SCRATCH.TMP"), "new");
+      ASSERT_EQ(stat(board.path("SCRATCH.TMP").c_str(), &st), 0);
+      EXPECT_EQ(st.st_mode & 07777, 0600u);
+    }
+    file.reset();
+    board.remove("SCRATCH.TMP");
+  }
+}
+
 TEST_F(FilesTest, ReplacingWriterCreatesANewTargetAndRefusesAReadOnlyOne) {
   {
     pc::ReplacingWriter w(dos, "Fresh.Dat");
