@@ -13,12 +13,15 @@ namespace {
 // began, so a sort that fails or cannot be started leaves no output at all,
 // and the build stops on that before anything is made from a stale or
 // missing index.
-void Sort(pc::Machine& m, std::string_view command, std::string_view output) {
+void RequireSorted(pc::Machine& m, bool ran, std::string_view output) {
   const std::string out(output);
-  const bool ran = RunColat(m, std::string(command));
   if (FileThere(m, out)) return;
   StopBuild(m, ran ? "The sort did not create " + out + "."
                    : "COLAT could not be found, so " + out + " was not created.");
+}
+
+void Sort(pc::Machine& m, std::string_view command, std::string_view output) {
+  RequireSorted(m, RunColat(m, std::string(command)), output);
 }
 
 // SRTDIR.IND record n is the first 18 bytes of DIRSRT.TMP record n.
@@ -47,11 +50,14 @@ void SortEntries(pc::Machine& m) {
   CutDateIndex(m);
   m.con.print("done.");
   m.con.print("  Sorting ... ");
-  Sort(m, ColatCatalogueByName, kNewDirIndName);
+  // Both sorts read the date index alone: they run at once, and are judged
+  // in turn as if one had followed the other.
+  const std::vector<bool> ran = RunColatsTogether(m, {ColatCatalogueByName, ColatCatalogueByCategory});
+  RequireSorted(m, ran[0], kNewDirIndName);
   m.con.printLine("done.");
 
   m.con.print("DIR.IND created.  Sorting ... ");
-  Sort(m, ColatCatalogueByCategory, kNewSrtCatsName);
+  RequireSorted(m, ran[1], kNewSrtCatsName);
   m.con.printLine("done.");
   m.con.printLine("SRTCATS.IND created.");
 }

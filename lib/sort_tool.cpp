@@ -24,6 +24,11 @@ bool RunColat(pc::Machine& m, const std::string& commandLine, std::string* reaso
   return ran;
 }
 
+std::vector<bool> RunColatsTogether(pc::Machine& m, const std::vector<std::string_view>& commandLines) {
+  std::vector<int> statuses;
+  return m.shell.runTogether(commandLines, statuses);
+}
+
 std::string ColatUsersSortCommand(const std::string& rwPath) {
   return "COLAT " + rwPath + "USERS" + " " + rwPath + "USERS" + ".SRT /L512 /+1,31 /Q";
 }

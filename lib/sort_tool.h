@@ -3,6 +3,7 @@
 // they issue, character for character, and the routine that runs one.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/machine.h"
 
@@ -15,6 +16,9 @@ namespace korven {
 // on the screen (one line, without the tool's name; empty when it said
 // nothing).
 bool RunColat(pc::Machine& m, const std::string& commandLine, std::string* reason = nullptr);
+// Sorts that read no output of one another, run at once: for each command
+// line, whether the program was found and ran.
+std::vector<bool> RunColatsTogether(pc::Machine& m, const std::vector<std::string_view>& commandLines);
 
 // The user editor's sort of USERS by name into USERS.SRT (rwPath is the data
 // directory prefix, ending in a backslash or empty).

@@ -121,79 +121,158 @@ std::string findOnPath(const std::string& name) {
   return searchPath({name});
 }
 
-bool Shell::run(std::string_view commandLine, int& status, std::string* errors) {
-  const CommandLine cl = parseCommandLine(commandLine);
-  const std::string program = locate(cl.program);
-  status = 127;
-  if (errors) errors->clear();
-  if (program.empty()) return false;
+namespace {
 
-  std::vector<std::string> argvStrings{program};
-  argvStrings.insert(argvStrings.end(), cl.args.begin(), cl.args.end());
-  std::vector<std::string> envStrings = childEnvironment(dos_);
-  std::vector<char*> argv = pointersTo(argvStrings), envp = pointersTo(envStrings);
-  const std::string cwd = dos_.linuxCwd();
-  const bool blankInput = !childGetsTerminal;
+// While children run, an interrupt typed is theirs, as system() has it; each
+// child gets the handlers back.
+struct InterruptsToChildren {
+  struct sigaction oldInt {}, oldQuit {};
+  InterruptsToChildren() {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    ::sigaction(SIGINT, &ignore, &oldInt);
+    ::sigaction(SIGQUIT, &ignore, &oldQuit);
+  }
+  ~InterruptsToChildren() {
+    ::sigaction(SIGINT, &oldInt, nullptr);
+    ::sigaction(SIGQUIT, &oldQuit, nullptr);
+  }
+};
+
+// A child started: the pipe on which it says why it could not start closes
+// unread when the program runs.
+struct Child {
+  pid_t pid = -1;
+  int report = -1;
+};
+
+// Whether the child ran; status as Shell::run gives it.
+bool awaitChild(Child& child, int& status) {
+  bool started = false;
+  if (child.pid > 0) {
+    int why = 0;
+    ssize_t got;
+    do got = ::read(child.report, &why, sizeof why);
+    while (got < 0 && errno == EINTR);
+    started = got == 0;
+    int raw = 0;
+    pid_t waited;
+    do waited = ::waitpid(child.pid, &raw, 0);
+    while (waited < 0 && errno == EINTR);
+    if (started) status = WIFEXITED(raw) ? WEXITSTATUS(raw) : WIFSIGNALED(raw) ? 128 + WTERMSIG(raw) : raw;
+  }
+  if (child.report >= 0) ::close(child.report);
+  return started;
+}
+
+// What one command needs before its child can start: the program found, its
+// argument vector and environment.
+struct Prepared {
+  CommandLine cl;
+  std::string program;
+  std::vector<std::string> argvStrings, envStrings;
+};
+
+Prepared prepare(const Shell& shell, const Dos& dos, std::string_view commandLine) {
+  Prepared p;
+  p.cl = parseCommandLine(commandLine);
+  p.program = shell.locate(p.cl.program);
+  if (p.program.empty()) return p;
+  p.argvStrings = {p.program};
+  p.argvStrings.insert(p.argvStrings.end(), p.cl.args.begin(), p.cl.args.end());
+  p.envStrings = childEnvironment(dos);
+  return p;
+}
+
+// Forks and executes the prepared command; pid -1 when no child could be made.
+Child startChild(Prepared& p, const std::string& cwd, bool blankInput, int childStdout, int kept,
+                 const InterruptsToChildren& interrupts) {
+  Child child;
   const int nul = ::open("/dev/null", O_RDWR | O_CLOEXEC);
-  const int out = cl.outputToNul ? nul : childStdout;
-  // The child says through this pipe why it could not start; it closes
-  // unread when the program runs.
   int report[2];
   if (nul < 0 || ::pipe2(report, O_CLOEXEC) != 0) {
     if (nul >= 0) ::close(nul);
-    return false;
+    return child;
   }
-  // A file, not a pipe: the child never waits for us to read it.
-  const int kept = errors ? ::memfd_create("child-errors", MFD_CLOEXEC) : -1;
-
-  if (beforeChild) beforeChild();
-  // As system() does: an interrupt typed while the child runs is the child's.
-  struct sigaction ignore {}, oldInt, oldQuit;
-  ignore.sa_handler = SIG_IGN;
-  sigemptyset(&ignore.sa_mask);
-  ::sigaction(SIGINT, &ignore, &oldInt);
-  ::sigaction(SIGQUIT, &ignore, &oldQuit);
-
+  const int out = p.cl.outputToNul ? nul : childStdout;
+  std::vector<char*> argv = pointersTo(p.argvStrings), envp = pointersTo(p.envStrings);
   const pid_t pid = ::fork();
   if (pid == 0) {
-    ::sigaction(SIGINT, &oldInt, nullptr);
-    ::sigaction(SIGQUIT, &oldQuit, nullptr);
+    ::sigaction(SIGINT, &interrupts.oldInt, nullptr);
+    ::sigaction(SIGQUIT, &interrupts.oldQuit, nullptr);
     ::close(report[0]);
     bool ok = ::chdir(cwd.c_str()) == 0;
     if (ok && blankInput) ok = ::dup2(nul, 0) >= 0;
     if (ok && out >= 0) ok = ::dup2(out, 1) >= 0 && ::dup2(out, 2) >= 0;
     if (ok && kept >= 0) ok = ::dup2(kept, 2) >= 0;
-    if (ok) ::execve(program.c_str(), argv.data(), envp.data());
+    if (ok) ::execve(p.program.c_str(), argv.data(), envp.data());
     const int why = errno;
     const ssize_t told = ::write(report[1], &why, sizeof why);
     ::_exit(told < 0 ? 126 : 127);
   }
   ::close(report[1]);
   ::close(nul);
+  child.pid = pid;
+  child.report = report[0];
+  return child;
+}
+
+}  // namespace
+
+bool Shell::run(std::string_view commandLine, int& status, std::string* errors) {
+  Prepared p = prepare(*this, dos_, commandLine);
+  status = 127;
+  if (errors) errors->clear();
+  if (p.program.empty()) return false;
+  // A file, not a pipe: the child never waits for us to read it.
+  const int kept = errors ? ::memfd_create("child-errors", MFD_CLOEXEC) : -1;
+
+  if (beforeChild) beforeChild();
   bool started = false;
-  if (pid > 0) {
-    int why = 0;
-    ssize_t got;
-    do got = ::read(report[0], &why, sizeof why);
-    while (got < 0 && errno == EINTR);
-    started = got == 0;
-    int raw = 0;
-    pid_t waited;
-    do waited = ::waitpid(pid, &raw, 0);
-    while (waited < 0 && errno == EINTR);
-    if (started) status = WIFEXITED(raw) ? WEXITSTATUS(raw) : WIFSIGNALED(raw) ? 128 + WTERMSIG(raw) : raw;
+  {
+    const InterruptsToChildren interrupts;
+    Child child = startChild(p, dos_.linuxCwd(), !childGetsTerminal, childStdout, kept, interrupts);
+    started = awaitChild(child, status);
   }
-  ::close(report[0]);
   if (kept >= 0) {
     char text[4096];
     const ssize_t got = ::pread(kept, text, sizeof text, 0);
     if (got > 0) errors->assign(text, std::size_t(got));
     ::close(kept);
   }
-  ::sigaction(SIGINT, &oldInt, nullptr);
-  ::sigaction(SIGQUIT, &oldQuit, nullptr);
   if (afterChild) afterChild();
   return started;
+}
+
+std::vector<bool> Shell::runTogether(const std::vector<std::string_view>& commandLines,
+                                     std::vector<int>& statuses) {
+  std::vector<Prepared> prepared;
+  bool any = false;
+  for (std::string_view line : commandLines) {
+    prepared.push_back(prepare(*this, dos_, line));
+    any = any || !prepared.back().program.empty();
+  }
+  statuses.assign(commandLines.size(), 127);
+  std::vector<bool> ran(commandLines.size(), false);
+  if (!any) return ran;
+
+  if (beforeChild) beforeChild();
+  {
+    const InterruptsToChildren interrupts;
+    const std::string cwd = dos_.linuxCwd();
+    std::vector<Child> children(prepared.size());
+    for (std::size_t i = 0; i < prepared.size(); ++i)
+      if (!prepared[i].program.empty())
+        children[i] = startChild(prepared[i], cwd, !childGetsTerminal, childStdout, -1, interrupts);
+    for (std::size_t i = 0; i < children.size(); ++i) {
+      int status = 127;
+      ran[i] = awaitChild(children[i], status);
+      statuses[i] = status;
+    }
+  }
+  if (afterChild) afterChild();
+  return ran;
 }
 
 std::string defaultSuiteBinDir() {

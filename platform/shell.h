@@ -35,6 +35,11 @@ class Shell {
   // error is kept there (its first 4 KiB) instead of reaching the screen, so
   // a caller can show why the program failed.
   bool run(std::string_view commandLine, int& status, std::string* errors = nullptr);
+  // Runs the command lines at once and waits for them all; for each, whether
+  // its program was found and ran, and its status as run() gives it. The
+  // hooks surround the lot once (not at all when no program was found).
+  std::vector<bool> runTogether(const std::vector<std::string_view>& commandLines,
+                                std::vector<int>& statuses);
   // Where a program name leads (empty when not found).
   std::string locate(const std::string& program) const;
   const std::string& binDir() const { return binDir_; }

@@ -76,6 +76,36 @@ void OldOutputs(const CatbuildBoard& b) {
   b.board.write("FILEHIST.RND", kOldHistory);
 }
 
+// The name and category sorts run at once: either failing stops the build as
+// it would had it run alone, after the progress that comes before it, and
+// neither sort's output outlives the stop.
+TEST(CatbuildStops, EitherOfTheSortsRunTogetherFailingStopsTheBuild) {
+  struct Case {
+    const char *failing, *lastProgressRow, *message;
+    int row;
+  };
+  for (const Case& c :
+       {Case{"DIRIND.TMP", "Creating SRTDIR.IND ... done.  Sorting ...",
+             "The sort did not create DIRIND.TMP.  CATBUILD terminated.", 6},
+        Case{"SRTCATS.TMP", "DIR.IND created.  Sorting ...",
+             "The sort did not create SRTCATS.TMP.  CATBUILD terminated.", 7}}) {
+    testkit::Board bin;
+    bin.write("colat", std::string("#!/bin/sh\n[ \"$2\" = ") + c.failing + " ] && exit 1\nexec " +
+                           KORVEN_TEST_BIN_DIR + "/colat \"$@\"\n");
+    std::filesystem::permissions(bin.path("colat"), std::filesystem::perms::owner_all);
+    CatbuildBoard b;
+    OldOutputs(b);
+    b.Text({"H1", "H2", "ONE      ZIP     1 01-01-92 UT", "TWO      ZIP     1 01-01-91 GA"});
+    b.board.config(b.cfg, 145);
+    const auto before = b.board.files();
+    ASSERT_EQ(b.Run("", bin.dir()), 0) << c.failing;
+    EXPECT_EQ(rowText(b.m(), c.row), c.lastProgressRow) << c.failing;
+    EXPECT_EQ(rowText(b.m(), 12), c.message);
+    // The old set whole, and no scratch file of either sort.
+    EXPECT_EQ(b.board.files(), before) << c.failing;
+  }
+}
+
 TEST(CatbuildStops, AMissingTextStopsBeforeAnythingChanges) {
   CatbuildBoard b;
   OldOutputs(b);

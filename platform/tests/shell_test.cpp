@@ -166,6 +166,25 @@ TEST_F(ShellTest, StatusIsTheExitCodeOrTheSignalAndHooksSurroundTheChild) {
   EXPECT_EQ(events, "before after before after ");  // nothing ran
 }
 
+// Commands run together each start before any is waited for: the first waits
+// (boundedly) for a mark the second leaves, so run in turn it would not see it.
+TEST_F(ShellTest, CommandsRunTogetherRunAtOnceAndEachHasItsStatus) {
+  program("bin/waiter", "i=0\nwhile [ ! -e MARK ] && [ $i -lt 500 ]; do sleep 0.02; i=$((i+1)); done\n"
+                        "[ -e MARK ] && exit 3\nexit 4\n");
+  program("bin/marker", "echo > MARK\nexit 5\n");
+  std::string events;
+  shell.beforeChild = [&] { events += "before "; };
+  shell.afterChild = [&] { events += "after "; };
+  std::vector<int> statuses;
+  EXPECT_EQ(shell.runTogether({"WAITER", "NOSUCH", "KILLED", "MARKER"}, statuses),
+            (std::vector<bool>{true, false, true, true}));
+  EXPECT_EQ(statuses, (std::vector<int>{3, 127, 128 + SIGTERM, 5}));
+  EXPECT_EQ(events, "before after ");  // once around the lot
+  EXPECT_EQ(shell.runTogether({"NOSUCH", ""}, statuses), (std::vector<bool>{false, false}));
+  EXPECT_EQ(statuses, (std::vector<int>{127, 127}));
+  EXPECT_EQ(events, "before after ");  // nothing ran
+}
+
 // A caller that shows why its program failed keeps the standard error; the
 // standard output goes where it always does.
 TEST_F(ShellTest, TheChildsErrorsCanBeKeptForTheCaller) {
