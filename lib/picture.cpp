@@ -1,5 +1,7 @@
 #include "lib/picture.h"
 
+#include "lib/single_shortest.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -199,33 +201,20 @@ void AppendGrouped(std::string& out, std::string_view digits) {
   }
 }
 
-// The number right-justified in its field, or after a "%" when it does not
-// fit: its length is known before a character is written, so the text goes
-// straight into out.
-void AppendNumber(std::string& out, double v, const Element& f) {
+// A number's text laid out in its field: right-justified, or after a "%"
+// when it does not fit. Its length is known before a character is written,
+// so the text goes straight into out.
+void AppendLaidOut(std::string& out, const Element& f, bool minus, std::string_view intDigits,
+                   std::string_view fracDigits) {
   const std::size_t width = static_cast<std::size_t>(f.width);
-  const auto pad = [&](std::size_t length, bool fits) {
-    if (length > width || !fits)
-      out += '%';
-    else
-      out.append(width - length, ' ');
-  };
-  if (!std::isfinite(v)) {
-    const std::string_view text = std::isnan(v) ? "NAN" : v < 0 ? "-INF" : "INF";
-    pad(text.size(), false);
-    out += text;
-    return;
-  }
-  std::size_t intLength = 0;
-  const std::string_view digits = RoundDecimal(v, f.decimals, intLength);
-  std::string_view intDigits = digits.substr(0, intLength);
-  const std::string_view fracDigits = digits.substr(intLength);
-  const bool zero = intDigits.empty() && fracDigits.find_first_not_of('0') == std::string_view::npos;
-  const bool minus = v < 0 && !zero;
   if (intDigits.empty() && f.intPositions) intDigits = "0";
   const std::size_t commas = f.grouping && !intDigits.empty() ? (intDigits.size() - 1) / 3 : 0;
-  pad(std::size_t(minus) + intDigits.size() + commas + (f.hasPoint ? 1 + fracDigits.size() : 0),
-      true);
+  const std::size_t length =
+      std::size_t(minus) + intDigits.size() + commas + (f.hasPoint ? 1 + fracDigits.size() : 0);
+  if (length > width)
+    out += '%';
+  else
+    out.append(width - length, ' ');
   if (minus) out += '-';
   if (f.grouping)
     AppendGrouped(out, intDigits);
@@ -235,6 +224,33 @@ void AppendNumber(std::string& out, double v, const Element& f) {
     out += '.';
     out += fracDigits;
   }
+}
+
+void AppendNumber(std::string& out, double v, const Element& f) {
+  if (!std::isfinite(v)) {
+    const std::string_view text = std::isnan(v) ? "NAN" : v < 0 ? "-INF" : "INF";
+    out += '%';
+    out += text;
+    return;
+  }
+  // A whole number is its own digits with zeros for decimals: no rounding.
+  static constexpr std::string_view kZeros = "0000000000000000000000000000000000000000";
+  const double a = std::fabs(v);
+  if (a < 9007199254740992.0 && double(static_cast<int64_t>(a)) == a &&
+      std::size_t(f.decimals) <= kZeros.size()) {
+    char whole[20];
+    const auto n = uint64_t(static_cast<int64_t>(a));
+    const std::size_t count = n == 0 ? 0 : std::size_t(WholeDigits(n, whole));
+    AppendLaidOut(out, f, v < 0 && n != 0, std::string_view(whole, count),
+                  kZeros.substr(0, std::size_t(f.decimals)));
+    return;
+  }
+  std::size_t intLength = 0;
+  const std::string_view digits = RoundDecimal(v, f.decimals, intLength);
+  const std::string_view intDigits = digits.substr(0, intLength);
+  const std::string_view fracDigits = digits.substr(intLength);
+  const bool zero = intDigits.empty() && fracDigits.find_first_not_of('0') == std::string_view::npos;
+  AppendLaidOut(out, f, v < 0 && !zero, intDigits, fracDigits);
 }
 
 void AppendString(std::string& out, std::string_view s, const Element& f) {
@@ -273,16 +289,7 @@ const Parsed& ParsedMask(std::string_view mask) {
 
 }  // namespace
 
-PictureItem::PictureItem(float v) : value_(static_cast<double>(v)) {
-  if (!std::isfinite(v)) return;
-  // A whole number below 2^24 is its own shortest form: nothing to convert.
-  if (std::fabs(v) < 16777216.0f && float(static_cast<int32_t>(v)) == v) return;
-  char buf[32];
-  const auto res = std::to_chars(buf, buf + sizeof buf, v);
-  double d = 0;
-  std::from_chars(buf, res.ptr, d);
-  value_ = d;
-}
+PictureItem::PictureItem(float v) : value_(SingleAtShortestForm(v)) {}
 
 void FormatPictureInto(std::string& out, std::string_view mask, std::span<const PictureItem> items) {
   const Parsed& parsed = ParsedMask(mask);

@@ -82,6 +82,28 @@ TEST(Picture, HalfwayRounding) {
   EXPECT_EQ(FormatPicture("####.###", {0.1f}), "   0.100");
 }
 
+// Whole numbers take their own digits, with zeros for the decimals, in
+// every kind of field.
+TEST(Picture, WholeNumbersInEveryKindOfField) {
+  const NumberCase cases[] = {
+      {".##", 0, ".00"},
+      {".##", -0.0, ".00"},
+      {".##", 3, "%3.00"},
+      {"#.########################################", 2,
+       "2.0000000000000000000000000000000000000000"},
+      {"#.#########################################", 2,
+       "2.00000000000000000000000000000000000000000"},
+      {"####.#", -9007199254740991.0, "%-9007199254740991.0"},
+      {"#,###,###.##", -1234567, "%-1,234,567.00"},
+      {"#,###,###.##", 123, "      123.00"},
+      {"###", 0, "  0"},
+      {"###", -1, " -1"},
+  };
+  for (const NumberCase& c : cases) {
+    EXPECT_EQ(FormatPicture(c.mask, {c.value}), c.out) << c.mask << " with " << c.value;
+  }
+}
+
 TEST(Picture, NonFiniteValuesOverflow) {
   EXPECT_EQ(FormatPicture("####", {INFINITY}), "%INF");
   EXPECT_EQ(FormatPicture("####", {-INFINITY}), "%-INF");
