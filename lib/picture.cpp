@@ -131,12 +131,15 @@ long ShortestDigits(double a, char* significant, long& exponent) {
   // A few decimals: m / 10^k with m below 2^50 is rounded once (both are
   // exact doubles), so the least k for which it gives a back names the
   // shortest form, m's digits; below 2^50 no second candidate with k
-  // decimals lies as near.
+  // decimals lies as near. An m that gives a back lies within half an ulp of
+  // a times 10^k of it, plus the rounding of the product: below scaled *
+  // 2^-52, so one farther than scaled * 2^-49 needs no division to fail.
   static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
   for (int k = 1; k < int(std::size(kPowers)); ++k) {
     const double scaled = a * kPowers[k];
     if (!(scaled < 1125899906842624.0)) break;
     const auto m = static_cast<int64_t>(scaled + 0.5);
+    if (std::fabs(scaled - double(m)) > scaled * 0x1p-49) continue;
     if (double(m) / kPowers[k] != a) continue;
     const long count = WholeDigits(uint64_t(m), significant);
     exponent = count - 1 - k;

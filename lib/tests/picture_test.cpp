@@ -104,6 +104,37 @@ TEST(Picture, WholeNumbersInEveryKindOfField) {
   }
 }
 
+// A number of up to 15 digits with one to eight decimals is its own
+// shortest form, shown in full in a field of eight decimals, whatever the
+// digits, near a whole number or not.
+TEST(Picture, FewDecimalsShowTheirOwnDigits) {
+  uint64_t seed = 12345;
+  const auto next = [&] { return seed = seed * 6364136223846793005ull + 1442695040888963407ull; };
+  static constexpr uint64_t kPowers[] = {1,      10,      100,      1000,     10000,
+                                         100000, 1000000, 10000000, 100000000};
+  int differing = 0;
+  for (int i = 0; i < 200000 && differing < 5; ++i) {
+    const int k = 1 + int(next() >> 33) % 8;
+    const int digits = 1 + int(next() >> 33) % 15;
+    uint64_t limit = 1;
+    for (int d = 0; d < digits; ++d) limit *= 10;
+    uint64_t m = (next() >> 11) % limit;
+    if (i % 4 == 0) m = m / 1000 * 1000 + (i % 8 == 0 ? 1 : 999);  // next to rounder numbers
+    const double v = double(m) / double(kPowers[k]);
+    std::string frac = std::to_string(m % kPowers[k]);
+    frac = std::string(std::size_t(k) - frac.size(), '0') + frac +
+           std::string(std::size_t(8 - k), '0');
+    const std::string text = std::to_string(m / kPowers[k]) + "." + frac;
+    const std::string mask = "################.########";
+    const std::string want = std::string(mask.size() - text.size(), ' ') + text;
+    const std::string got = FormatPicture(mask, {v});
+    if (got != want) {
+      ADD_FAILURE() << m << " / 10^" << k << ": " << got << ", want " << want;
+      ++differing;
+    }
+  }
+}
+
 TEST(Picture, NonFiniteValuesOverflow) {
   EXPECT_EQ(FormatPicture("####", {INFINITY}), "%INF");
   EXPECT_EQ(FormatPicture("####", {-INFINITY}), "%-INF");
