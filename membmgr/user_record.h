@@ -89,8 +89,10 @@ class UserRecord : public FixedRecord<512> {
   std::string OptionFlags() const { return raw(131, kOptionFlagBytes); }
   void SetOptionFlags(std::string_view bits) { setRaw(131, kOptionFlagBytes, bits); }
   std::string AllowedSections() const { return raw(139, kSectionMaskBytes); }
+  std::string_view AllowedSectionsField() const { return rawView(139, kSectionMaskBytes); }  // in place
   void SetAllowedSections(std::string_view bits) { setRaw(139, kSectionMaskBytes, bits); }
   std::string SelectedSections() const { return raw(171, kSectionMaskBytes); }
+  std::string_view SelectedSectionsField() const { return rawView(171, kSectionMaskBytes); }  // in place
   void SetSelectedSections(std::string_view bits) { setRaw(171, kSectionMaskBytes, bits); }
 
   // Comment lines 1-3; another line number is out_of_range.

@@ -90,9 +90,15 @@ std::unique_ptr<RecordFile> RecordFile::openRead(Dos& dos, std::string_view name
 }
 
 std::string RecordFile::get(int64_t n) {
+  std::string record;
+  getInto(n, record);
+  return record;
+}
+
+void RecordFile::getInto(int64_t n, std::string& record) {
   if (n < 1 || n > INT64_MAX / len_) throw FileFault{0, name_, "read record " + std::to_string(n) + " of"};
   const auto len = std::size_t(len_);
-  std::string record(len, '\0');
+  record.resize(len);
   std::size_t got = 0;
   if (held_) {
     const auto from = uint64_t(n - 1) * len;
@@ -121,23 +127,28 @@ std::string RecordFile::get(int64_t n) {
   }
   // Past the end the record reads as zero bytes.
   std::fill(record.begin() + static_cast<std::ptrdiff_t>(got), record.end(), '\0');
-  return record;
 }
 
 std::string RecordFile::getCurrent(int64_t n) {
+  std::string record;
+  getCurrentInto(n, record);
+  return record;
+}
+
+void RecordFile::getCurrentInto(int64_t n, std::string& record) {
   // No one else writes a file batched in blocks: its block is current.
-  if (held_ || aheadRecords_ <= 1 || blockBatched_) return get(n);
+  if (held_ || aheadRecords_ <= 1 || blockBatched_) return getInto(n, record);
   if (n < 1 || n > INT64_MAX / len_) throw FileFault{0, name_, "read record " + std::to_string(n) + " of"};
   const auto len = std::size_t(len_);
-  std::string record(len, '\0');
+  record.resize(len);
   std::size_t got = 0;
   readRecord(n, record.data(), got);
+  std::fill(record.begin() + static_cast<std::ptrdiff_t>(got), record.end(), '\0');
   // The block keeps up, so a later get() of the record sees it as read now.
   if (blockFirst_ != 0 && n >= blockFirst_ && got == len) {
     const uint64_t from = uint64_t(n - blockFirst_) * len;
     if (from + len <= block_.size()) block_.replace(std::size_t(from), len, record);
   }
-  return record;
 }
 
 std::string RecordFile::getRecords(int64_t first, int64_t records) {
@@ -172,6 +183,7 @@ void RecordFile::put(int64_t n, std::string_view record) {
   if (n < 1 || n > INT64_MAX / len_) throw FileFault{0, name_, "write record " + std::to_string(n) + " of"};
   if (record.size() > static_cast<std::size_t>(len_))
     throw std::length_error("record longer than the file's record length");
+  if (record.size() == static_cast<std::size_t>(len_)) return putRecords(n, record);
   std::string whole(record);
   whole.resize(static_cast<std::size_t>(len_), '\0');
   putRecords(n, whole);

@@ -46,6 +46,10 @@ class RecordFile {
   // Record n as the file has it now, read past the read-ahead block: what a
   // pass that read ahead over a shared file reads just before changing it.
   std::string getCurrent(int64_t n);
+  // get() and getCurrent() into a string the caller keeps, so a pass
+  // allocates nothing per record.
+  void getInto(int64_t n, std::string& record);
+  void getCurrentInto(int64_t n, std::string& record);
   // getCurrent() of records first to first + records - 1 in one read.
   std::string getRecords(int64_t first, int64_t records);
   // Writes record n (from 1); a write past the end extends the file, the gap

@@ -101,9 +101,13 @@ void RunPass(Sweep& sweep, pc::RecordFile& users, int64_t count, Mode mode) {
   }
 
   const SectionMask mask = SectionsOf(selected);
+  std::string name;  // kept from user to user: no allocation for each
   const int64_t written = RewriteUsers(
       users, count, [](const UserRecord& user) { return user.AccessLevel() != kSysopLevel; },
-      [&](const UserRecord& user) { sweep.Show(user.UserName()); },
+      [&](const UserRecord& user) {
+        name.assign(user.UserNameField());
+        sweep.Show(name);
+      },
       [&](UserRecord& user) { ChangeSections(user, mask, set); });
 
   sweep.Show("");

@@ -23,7 +23,7 @@ SectionMask SectionsOf(const std::bitset<256>& sections) {
 namespace {
 // The field's bytes with the mask's sections set or cleared, into out.
 using MaskBytes = std::array<char, kSectionMaskBytes>;
-std::string_view Changed(const std::string& bits, const SectionMask& mask, bool set,
+std::string_view Changed(std::string_view bits, const SectionMask& mask, bool set,
                          MaskBytes& out) {
   const std::size_t n = std::min(bits.size(), out.size());
   for (std::size_t i = 0; i < n; ++i) {
@@ -36,8 +36,8 @@ std::string_view Changed(const std::string& bits, const SectionMask& mask, bool 
 
 void ChangeSections(UserRecord& user, const SectionMask& mask, bool set) {
   MaskBytes out;
-  user.SetAllowedSections(Changed(user.AllowedSections(), mask, set, out));
-  user.SetSelectedSections(Changed(user.SelectedSections(), mask, set, out));
+  user.SetAllowedSections(Changed(user.AllowedSectionsField(), mask, set, out));
+  user.SetSelectedSections(Changed(user.SelectedSectionsField(), mask, set, out));
 }
 
 bool HoldsFormat512(pc::RecordFile& users) {

@@ -33,8 +33,10 @@ int64_t RewriteUsers(pc::RecordFile& users, int64_t count, const Take& take, con
                      const Change& change) {
   users.readAhead(kSweepBlock);
   int64_t taken = 0;
+  std::string bytes;  // kept from record to record: no allocation for each
   for (int64_t n = 1; n <= count; ++n) {
-    const UserRecord seen(users.get(n));
+    users.getInto(n, bytes);
+    const UserRecord seen(bytes);
     if (!take(seen)) continue;
     UserRecord user = seen;
     change(user);
@@ -44,7 +46,8 @@ int64_t RewriteUsers(pc::RecordFile& users, int64_t count, const Take& take, con
       continue;
     }
     // As it stands now; the change made already holds while no one wrote it.
-    const UserRecord now(users.getCurrent(n));
+    users.getCurrentInto(n, bytes);
+    const UserRecord now(bytes);
     if (!(now == seen)) {
       if (!take(now)) continue;
       user = now;
@@ -52,7 +55,7 @@ int64_t RewriteUsers(pc::RecordFile& users, int64_t count, const Take& take, con
     }
     ++taken;
     show(now);
-    if (!(user == now)) users.put(n, user.Bytes());
+    if (!(user == now)) users.put(n, user.View());
   }
   return taken;
 }

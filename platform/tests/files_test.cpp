@@ -283,6 +283,31 @@ TEST_F(FilesTest, ReadingAheadAPassReadsAgainWhatItChanges) {
   EXPECT_EQ(board.read("USERS"), "aaaaNODEMINELATEeeee");
 }
 
+// Reading into a kept string gives what get() and getCurrent() give, in
+// every way a file is read, whatever the string held before: a torn last
+// record and records past the end read with zeros after what the file has.
+TEST_F(FilesTest, ReadingIntoAKeptStringReadsAsGetAndGetCurrent) {
+  const std::string bytes = "aaaabbbbccccddddeeeeff";  // record 6 torn
+  for (const char* mode : {"plain", "ahead", "held", "blocks"}) {
+    SCOPED_TRACE(mode);
+    board.write("USERS", bytes);
+    pc::RecordFile plain(dos, "USERS", 4, Share::Shared);
+    pc::RecordFile f(dos, "USERS", 4, Share::Shared);
+    const std::string_view m = mode;
+    if (m == "ahead") f.readAhead(4);
+    if (m == "held") f.holdInMemory();
+    if (m == "blocks") f.batchInBlocks(4);
+    std::string kept = "a string longer than any record";
+    for (const int64_t n : {1, 6, 2, 7, 5, 3, 4, 9}) {
+      f.getInto(n, kept);
+      EXPECT_EQ(kept, plain.get(n)) << n;
+      kept.assign(3, 'x');
+      f.getCurrentInto(n, kept);
+      EXPECT_EQ(kept, plain.getCurrent(n)) << n;
+    }
+  }
+}
+
 // Batched in blocks of three over seven and a half records: a pass's reads
 // see its own changes, a block's changes go out in one write when the pass
 // moves on (and the rest at writeBack), a torn last record is written only
