@@ -362,38 +362,42 @@ TextReader::TextReader(Dos& dos, std::string_view name, Share share) : name_(nam
 }
 
 // More bytes into the buffer; false once the text has ended (the end of the
-// file, or a Ctrl-Z byte, after which nothing is read).
+// file, or a Ctrl-Z byte, after which nothing is read). The file reads
+// straight into the buffer's room, which stays allocated from chunk to chunk.
 bool TextReader::fill() {
   if (ended_) return false;
-  buf_.erase(0, pos_);
+  std::copy(buf_.begin() + std::ptrdiff_t(pos_), buf_.begin() + std::ptrdiff_t(end_), buf_.begin());
+  end_ -= pos_;
   pos_ = 0;
-  char chunk[ChunkSize];
+  if (buf_.size() < end_ + kChunk) buf_.resize(end_ + kChunk);
   std::size_t got = 0;
-  const int e = file_->read(chunk, sizeof chunk, got);
+  const int e = file_->read(buf_.data() + end_, kChunk, got);
   if (e) throw FileFault{e, name_, "read"};
-  const std::string_view bytes(chunk, got);
+  const std::string_view bytes(buf_.data() + end_, got);
   const auto z = bytes.find(CtrlZ);
-  buf_.append(bytes.substr(0, z));
   if (z != std::string_view::npos) beyond_.assign(bytes.substr(z));
+  const std::size_t text = std::min(z, got);
+  end_ += text;
   if (got == 0 || z != std::string_view::npos) ended_ = true;
-  return z != 0 && got != 0;
+  return text != 0;
 }
 
 bool TextReader::readLine(std::string& line) {
   std::size_t from = pos_;
   for (;;) {
-    const auto lf = buf_.find('\n', from);
-    if (lf != std::string::npos) {
-      line.assign(buf_, pos_, lf - pos_);
-      pos_ = lf + 1;
+    const std::string_view unread(buf_.data() + from, end_ - from);
+    const auto lf = unread.find('\n');
+    if (lf != std::string_view::npos) {
+      line.assign(buf_.data() + pos_, from + lf - pos_);
+      pos_ = from + lf + 1;
       break;
     }
-    from = buf_.size() - pos_;  // fill() moves the unread bytes to the front
+    from = end_ - pos_;  // fill() moves the unread bytes to the front
     if (!fill()) {
-      if (pos_ >= buf_.size()) return false;
+      if (pos_ >= end_) return false;
       // The last line needs no line end.
-      line.assign(buf_, pos_);
-      pos_ = buf_.size();
+      line.assign(buf_.data() + pos_, end_ - pos_);
+      pos_ = end_;
       break;
     }
   }
@@ -416,7 +420,7 @@ std::string TextReader::rest() {
 }
 
 bool TextReader::eof() {
-  while (pos_ >= buf_.size())
+  while (pos_ >= end_)
     if (!fill()) return true;
   return false;
 }

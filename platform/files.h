@@ -129,6 +129,9 @@ class RecordFile {
 
 class TextReader {
  public:
+  // The bytes one read asks for: a log of megabytes goes in a few hundred
+  // reads, not thousands.
+  static constexpr std::size_t kChunk = 64 * 1024;
   // Throws FileFault when the file cannot be opened.
   TextReader(Dos& dos, std::string_view name, Share share = Share::Shared);
   // Next line without its end (CR LF, a lone LF, or a lone CR before LF);
@@ -145,9 +148,9 @@ class TextReader {
   bool fill();
   std::unique_ptr<DosFile> file_;
   std::string name_;
-  std::string buf_;
+  std::string buf_;     // the text read is buf_[pos_, end_); the rest is room
   std::string beyond_;  // what the chunk that held the Ctrl-Z had from it on
-  std::size_t pos_ = 0;
+  std::size_t pos_ = 0, end_ = 0;
   bool ended_ = false;
 };
 

@@ -460,12 +460,22 @@ TEST_F(FilesTest, TextLinesEndAtCrLfOrLfAndTheTextAtCtrlZ) {
 }
 
 TEST_F(FilesTest, TextLinesSpanReadChunks) {
-  const std::string longLine(20000, 'x');
+  constexpr std::size_t chunk = pc::TextReader::kChunk;
+  const std::string longLine(chunk * 2 + 3000, 'x');
   // The CR LF pair falls on either side of a chunk boundary.
-  const std::string split = std::string(8191, 'y') + "\r\nZ";
+  const std::string split = std::string(chunk - 1, 'y') + "\r\nZ";
   EXPECT_EQ(lines(longLine + "\r\nEND"), (std::vector<std::string>{longLine, "END"}));
-  EXPECT_EQ(lines(split), (std::vector<std::string>{std::string(8191, 'y'), "Z"}));
-  EXPECT_EQ(lines(std::string(8192, 'q') + "\x1A" "hidden"), (std::vector<std::string>{std::string(8192, 'q')}));
+  EXPECT_EQ(lines(split), (std::vector<std::string>{std::string(chunk - 1, 'y'), "Z"}));
+  EXPECT_EQ(lines(std::string(chunk, 'q') + "\x1A" "hidden"), (std::vector<std::string>{std::string(chunk, 'q')}));
+  // A line end as the last byte of a chunk, and many short lines over several chunks.
+  EXPECT_EQ(lines(std::string(chunk - 2, 'e') + "\r\nF"), (std::vector<std::string>{std::string(chunk - 2, 'e'), "F"}));
+  std::string many;
+  std::vector<std::string> each;
+  for (int n = 0; many.size() < 3 * chunk; ++n) {
+    each.push_back("LINE " + std::to_string(n));
+    many += each.back() + "\r\n";
+  }
+  EXPECT_EQ(lines(many), each);
 }
 
 TEST_F(FilesTest, WhatLiesBeyondTheCtrlZIsThereToBeCopied) {
@@ -477,8 +487,12 @@ TEST_F(FilesTest, WhatLiesBeyondTheCtrlZIsThereToBeCopied) {
       {"A\r\nB\x1A" "C\r\n\x1A" "D", "\x1A" "C\r\n\x1A" "D"},
       {"\x1A" "A\r\n", "\x1A" "A\r\n"},
       // The mark at the end of one chunk, and in a chunk after the first.
-      {std::string(8191, 'q') + "\x1A" + std::string(9000, 'h'), "\x1A" + std::string(9000, 'h')},
-      {std::string(8192, 'q') + "\x1A" + std::string(20000, 'h'), "\x1A" + std::string(20000, 'h')},
+      {std::string(pc::TextReader::kChunk - 1, 'q') + "\x1A" + std::string(9000, 'h'),
+       "\x1A" + std::string(9000, 'h')},
+      {std::string(pc::TextReader::kChunk, 'q') + "\x1A" + std::string(20000, 'h'),
+       "\x1A" + std::string(20000, 'h')},
+      {std::string(pc::TextReader::kChunk + 10, 'q') + "\x1A" + std::string(3 * pc::TextReader::kChunk, 'h'),
+       "\x1A" + std::string(3 * pc::TextReader::kChunk, 'h')},
   };
   for (const auto& k : cases) {
     board.write("IN.TXT", k.text);
