@@ -1,9 +1,11 @@
 // The two tables of XFERRNK, their ranking and the report they make.
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdint>
 #include <stdexcept>
 #include <functional>
+#include <utility>
 
 #include "lib/byte_order.h"
 #include "stats/xferrnk.h"
@@ -16,20 +18,55 @@ constexpr std::size_t kLineAfter = 60;  // a line is ended once it grows past th
 constexpr std::string_view kLineEnd = "\r\n";
 constexpr std::size_t kFirstSlots = 1024;
 
-// An entry's place in the ranking: its count, then its name, of which the
-// first 16 bytes stand here as two words (zero past its end), so that most
-// comparisons settle without reading the names.
+// An entry's place in the ranking as three words compared in turn: its
+// count (more first), then its name, of which the first 16 bytes stand here
+// as two words (zero past its end). Entries whose words agree are told
+// apart by their whole names.
 struct RankKey {
-  int64_t count;
-  uint64_t head, tail;
+  uint64_t words[3];
   std::size_t entry;
 };
+constexpr int kKeyBytes = 8 * 3;
 
 RankKey KeyOf(const TransferTable& table, std::size_t entry) {
   const std::string& name = table[entry].name;
   const std::size_t size = name.size();
-  return {table[entry].count, OrderWord(name.data(), std::min<std::size_t>(size, 8)),
-          size > 8 ? OrderWord(name.data() + 8, std::min<std::size_t>(size - 8, 8)) : 0, entry};
+  // The sign bit flipped gives the counts' order as unsigned words; all bits
+  // flipped turns it round.
+  const uint64_t rank = ~(uint64_t(table[entry].count) ^ (uint64_t(1) << 63));
+  return {{rank, OrderWord(name.data(), std::min<std::size_t>(size, 8)),
+           size > 8 ? OrderWord(name.data() + 8, std::min<std::size_t>(size - 8, 8)) : 0},
+          entry};
+}
+
+// Byte b of a key's words, from the least significant (b = 0, the last
+// word's low byte) to the most.
+unsigned KeyByte(const RankKey& key, int b) {
+  return unsigned(key.words[2 - b / 8] >> (8 * (b % 8))) & 0xFFu;
+}
+
+// The keys in the order of their words, a byte at a time from the least
+// significant (each pass keeps the order of the ones before it); a byte that
+// all keys share needs no pass.
+void SortByWords(std::vector<RankKey>& keys) {
+  const std::size_t n = keys.size();
+  if (n < 2) return;
+  std::vector<std::array<uint32_t, 256>> counts(kKeyBytes);
+  for (const RankKey& key : keys)
+    for (int b = 0; b < kKeyBytes; ++b) ++counts[std::size_t(b)][KeyByte(key, b)];
+  std::vector<RankKey> moved(n);
+  for (int b = 0; b < kKeyBytes; ++b) {
+    std::array<uint32_t, 256>& count = counts[std::size_t(b)];
+    if (count[KeyByte(keys[0], b)] == n) continue;
+    uint32_t at = 0;
+    for (uint32_t& c : count) at += std::exchange(c, at);
+    for (const RankKey& key : keys) moved[count[KeyByte(key, b)]++] = key;
+    keys.swap(moved);
+  }
+}
+
+bool SameWords(const RankKey& i, const RankKey& j) {
+  return i.words[0] == j.words[0] && i.words[1] == j.words[1] && i.words[2] == j.words[2];
 }
 
 void AppendEntry(std::string& out, const TransferCount& entry) {
@@ -124,17 +161,21 @@ void TransferTally::Grow() {
 void RankTable(pc::Machine& m, TransferTable& table) {
   // The names are unique, so the ranking is a total order and any sort gives
   // the one result the halving-gap passes would; their dots are still shown.
+  if (table.size() > UINT32_MAX) throw std::length_error("more callers than the ranking counts");
   std::vector<RankKey> keys;
   keys.reserve(table.size());
   for (std::size_t entry = 0; entry < table.size(); ++entry) keys.push_back(KeyOf(table, entry));
-  // More transfers first; equal counts by name, and names that share their
-  // first 16 bytes (or differ only in zero bytes there) by the names whole.
-  std::sort(keys.begin(), keys.end(), [&](const RankKey& i, const RankKey& j) {
-    if (i.count != j.count) return i.count > j.count;
-    if (i.head != j.head) return i.head < j.head;
-    if (i.tail != j.tail) return i.tail < j.tail;
-    return table[i.entry].name < table[j.entry].name;
-  });
+  SortByWords(keys);
+  // Names that share their first 16 bytes (or differ only in zero bytes
+  // there) at one count, by the names whole.
+  for (std::size_t first = 0; first < keys.size();) {
+    std::size_t end = first + 1;
+    while (end < keys.size() && SameWords(keys[first], keys[end])) ++end;
+    if (end - first > 1)
+      std::sort(keys.begin() + std::ptrdiff_t(first), keys.begin() + std::ptrdiff_t(end),
+                [&](const RankKey& i, const RankKey& j) { return table[i.entry].name < table[j.entry].name; });
+    first = end;
+  }
   // Each entry moved to its rank in place, along the cycles of the order
   // (a key whose entry is its own place is placed), so that no second table
   // is made.

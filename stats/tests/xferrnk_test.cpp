@@ -184,6 +184,39 @@ TEST(XferrnkRanking, NamesThatShareALongStartRankByTheirWholeName) {
   }
 }
 
+// The ranking sorts its keys a byte at a time: counts that differ in any of
+// their bytes, names of every length with bytes of every value, and many
+// entries at one count rank as the plain sort ranks them.
+TEST(XferrnkRanking, RanksAsThePlainSortAcrossEveryByteOfCountAndName) {
+  std::mt19937 random(7);
+  const std::vector<int64_t> counts = {1, 2, 255, 256, 257, 65535, 65536, int64_t(1) << 40, 0};
+  for (const std::size_t size : {std::size_t(2), std::size_t(300), std::size_t(5000)}) {
+    TransferTable table;
+    for (std::size_t i = 0; table.size() < size; ++i) {
+      std::string name = "USER " + std::to_string(random() % 100000);
+      if (i % 3 == 0) {
+        name.clear();
+        for (std::size_t n = random() % 24; n > 0; --n) name += char(random() % 256);
+      }
+      if (i % 7 == 0 && !name.empty()) name[random() % name.size()] = char(random() % 256);
+      // The names are unique, as the tally makes them.
+      bool taken = false;
+      for (const TransferCount& e : table) taken = taken || e.name == name;
+      if (taken) continue;
+      table.push_back({name, counts[random() % (i % 2 ? counts.size() : 3)]});
+    }
+    const TransferTable expected = SortedAsRanked(table);
+    testkit::Board board;
+    testkit::Session s(board);
+    korven::xferrnk::RankTable(s.m(), table);
+    ASSERT_EQ(table.size(), expected.size());
+    for (std::size_t i = 0; i < table.size(); ++i) {
+      EXPECT_EQ(table[i].name, expected[i].name) << size << " at " << i;
+      EXPECT_EQ(table[i].count, expected[i].count) << size << " at " << i;
+    }
+  }
+}
+
 TEST(XferrnkEntry, KeepsItsWidthWhateverTheCount) {
   const std::vector<std::pair<TransferCount, std::string>> cases = {
       {{"AMY", 7}, Pad("AMY", 30) + "  7   "},
