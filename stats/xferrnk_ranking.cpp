@@ -26,7 +26,6 @@ struct RankKey {
   uint64_t words[3];
   std::size_t entry;
 };
-constexpr int kKeyBytes = 8 * 3;
 
 RankKey KeyOf(const TransferTable& table, std::size_t entry) {
   const std::string& name = table[entry].name;
@@ -39,30 +38,27 @@ RankKey KeyOf(const TransferTable& table, std::size_t entry) {
           entry};
 }
 
-// Byte b of a key's words, from the least significant (b = 0, the last
-// word's low byte) to the most.
-unsigned KeyByte(const RankKey& key, int b) {
-  return unsigned(key.words[2 - b / 8] >> (8 * (b % 8))) & 0xFFu;
-}
-
 // The keys in the order of their words, a byte at a time from the least
 // significant (each pass keeps the order of the ones before it); a byte that
 // all keys share needs no pass.
 void SortByWords(std::vector<RankKey>& keys) {
   const std::size_t n = keys.size();
   if (n < 2) return;
-  std::vector<std::array<uint32_t, 256>> counts(kKeyBytes);
+  uint64_t differs[3] = {};  // the bits in which some key differs from the first
   for (const RankKey& key : keys)
-    for (int b = 0; b < kKeyBytes; ++b) ++counts[std::size_t(b)][KeyByte(key, b)];
+    for (int w = 0; w < 3; ++w) differs[w] |= key.words[w] ^ keys[0].words[w];
   std::vector<RankKey> moved(n);
-  for (int b = 0; b < kKeyBytes; ++b) {
-    std::array<uint32_t, 256>& count = counts[std::size_t(b)];
-    if (count[KeyByte(keys[0], b)] == n) continue;
-    uint32_t at = 0;
-    for (uint32_t& c : count) at += std::exchange(c, at);
-    for (const RankKey& key : keys) moved[count[KeyByte(key, b)]++] = key;
-    keys.swap(moved);
-  }
+  std::array<uint32_t, 256> count;
+  for (int w = 2; w >= 0; --w)
+    for (int shift = 0; shift < 64; shift += 8) {
+      if (((differs[w] >> shift) & 0xFF) == 0) continue;
+      count.fill(0);
+      for (const RankKey& key : keys) ++count[(key.words[w] >> shift) & 0xFF];
+      uint32_t at = 0;
+      for (uint32_t& c : count) at += std::exchange(c, at);
+      for (const RankKey& key : keys) moved[count[(key.words[w] >> shift) & 0xFF]++] = key;
+      keys.swap(moved);
+    }
 }
 
 bool SameWords(const RankKey& i, const RankKey& j) {
