@@ -382,13 +382,13 @@ bool TextReader::fill() {
   return text != 0;
 }
 
-bool TextReader::readLine(std::string& line) {
+bool TextReader::readLine(std::string_view& line) {
   std::size_t from = pos_;
   for (;;) {
     const std::string_view unread(buf_.data() + from, end_ - from);
     const auto lf = unread.find('\n');
     if (lf != std::string_view::npos) {
-      line.assign(buf_.data() + pos_, from + lf - pos_);
+      line = std::string_view(buf_.data() + pos_, from + lf - pos_);
       pos_ = from + lf + 1;
       break;
     }
@@ -396,12 +396,19 @@ bool TextReader::readLine(std::string& line) {
     if (!fill()) {
       if (pos_ >= end_) return false;
       // The last line needs no line end.
-      line.assign(buf_.data() + pos_, end_ - pos_);
+      line = std::string_view(buf_.data() + pos_, end_ - pos_);
       pos_ = end_;
       break;
     }
   }
-  if (!line.empty() && line.back() == '\r') line.pop_back();
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  return true;
+}
+
+bool TextReader::readLine(std::string& line) {
+  std::string_view view;
+  if (!readLine(view)) return false;
+  line.assign(view);
   return true;
 }
 

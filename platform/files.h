@@ -138,6 +138,9 @@ class TextReader {
   // false at the end of the text (the end of the file or a Ctrl-Z byte).
   // A last line without a line end counts.
   bool readLine(std::string& line);
+  // The same line as a view into the reader's buffer, good until the next
+  // read: a pass that only looks at each line copies none.
+  bool readLine(std::string_view& line);
   bool eof();
   // Once the text has ended: the bytes from the Ctrl-Z that ended it to the
   // end of the file (empty when the file itself ended), for a program that

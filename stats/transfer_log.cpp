@@ -12,17 +12,18 @@ constexpr int kTrimBothEnds = 3;
 
 void TransferLogRecord::Read(std::string_view line, int fields) {
   line_.assign(line);
+  view_ = line_;
   Split(fields);
 }
 
 bool TransferLogRecord::ReadFrom(pc::TextReader& log, int fields) {
-  if (!log.readLine(line_)) return false;
+  if (!log.readLine(view_)) return false;
   Split(fields);
   return true;
 }
 
 void TransferLogRecord::Split(int fields) {
-  SplitDelimited(line_, ',', fields_, kTrimBothEnds, std::size_t(std::max(fields, 0)));
+  SplitDelimited(view_, ',', fields_, kTrimBothEnds, std::size_t(std::max(fields, 0)));
 }
 
 std::string_view TransferLogRecord::Field(int n) const {
@@ -30,7 +31,7 @@ std::string_view TransferLogRecord::Field(int n) const {
 }
 
 bool TransferLogRecord::IsRejectedUpload() const {
-  return line_.starts_with("(U)") && WellFormed();
+  return view_.starts_with("(U)") && WellFormed();
 }
 
 bool MarksDownload(std::string_view line) { return line.size() >= 2 && line[1] == 'D'; }

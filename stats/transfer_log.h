@@ -30,13 +30,14 @@ class TransferLogRecord {
   // A reader that needs only the first fields asks for that many: the rest
   // of the line is then not split, and FieldCount is at most that.
   void Read(std::string_view line, int fields = kAllFields);
-  // The same for the next line of a log, read straight into the record:
-  // false at the end of the log. A reader that looks at the line before it
+  // The same for the next line of a log, looked at in the reader's buffer
+  // (good until the next read of the log or of the record): false at the
+  // end of the log. A reader that looks at the line before it
   // needs its fields asks for none, and splits them when it needs them.
   bool ReadFrom(pc::TextReader& log, int fields = kAllFields);
   void Split(int fields = kAllFields);
-  // The line as read.
-  const std::string& Line() const { return line_; }
+  // The line as read; good until the next Read.
+  std::string_view Line() const { return view_; }
 
   // The fields the line splits into; a comma inside a field makes more.
   int FieldCount() const { return int(fields_.size()); }
@@ -60,8 +61,9 @@ class TransferLogRecord {
   bool IsRejectedUpload() const;
 
  private:
-  std::string line_;
-  std::vector<std::string_view> fields_;  // into line_
+  std::string line_;                      // the line Read took
+  std::string_view view_;                 // the line: line_, or in the log's buffer
+  std::vector<std::string_view> fields_;  // into view_
 };
 
 // The download mark as the download-history update looks for it: the

@@ -31,6 +31,12 @@ class FilesTest : public ::testing::Test {
     std::vector<std::string> out;
     for (std::string line; in.readLine(line);) out.push_back(line);
     EXPECT_TRUE(in.eof());
+    // Read as views into the reader's buffer, the same lines.
+    pc::TextReader viewed(dos, "IN.TXT");
+    std::vector<std::string> views;
+    for (std::string_view line; viewed.readLine(line);) views.emplace_back(line);
+    EXPECT_TRUE(viewed.eof());
+    EXPECT_EQ(views, out);
     return out;
   }
 

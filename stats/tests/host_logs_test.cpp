@@ -132,7 +132,7 @@ TEST(TransferLog, ReadFromTheLogAsFromItsLines) {
     korven::TransferLogRecord record, expected;
     std::vector<std::string> read;
     while (record.ReadFrom(in, fields)) {
-      read.push_back(record.Line());
+      read.push_back(std::string(record.Line()));
       if (fields == 0) record.Split(2);
       expected.Read(record.Line(), fields == 0 ? 2 : fields);
       ASSERT_EQ(record.FieldCount(), expected.FieldCount()) << record.Line();
@@ -143,6 +143,33 @@ TEST(TransferLog, ReadFromTheLogAsFromItsLines) {
     all.push_back("(D),LAST,NO,LINE,END");
     EXPECT_EQ(read, all) << fields;
   }
+}
+
+// A log of several of the reader's chunks: the fields of a line read from
+// the log's buffer are those of the line read whole, at every chunk's end.
+TEST(TransferLog, ReadFromALogOfManyChunks) {
+  std::vector<std::string> lines;
+  std::string log;
+  for (int n = 0; log.size() < 3 * pc::TextReader::kChunk; ++n) {
+    lines.push_back("(D),USER " + std::to_string(n) + ",12-0" + std::to_string(n % 10) +
+                    "-2026,10:15,F" + std::to_string(n) + ".ZIP,Z," + std::string(std::size_t(n % 37), '7') + ",2");
+    log += lines.back() + "\r\n";
+  }
+  testkit::Board board;
+  board.write("XFER.LOG", log);
+  testkit::Session s(board);
+  pc::TextReader in(s.m().dos, "XFER.LOG", pc::Share::DenyWrite);
+  korven::TransferLogRecord record, expected;
+  std::size_t at = 0;
+  while (record.ReadFrom(in)) {
+    ASSERT_LT(at, lines.size());
+    expected.Read(lines[at]);
+    EXPECT_EQ(record.Line(), lines[at]);
+    ASSERT_EQ(record.FieldCount(), expected.FieldCount()) << at;
+    for (int n = 1; n <= expected.FieldCount(); ++n) EXPECT_EQ(record.Field(n), expected.Field(n)) << at;
+    ++at;
+  }
+  EXPECT_EQ(at, lines.size());
 }
 
 TEST(TransferLog, DownloadMarkAndDate) {
