@@ -160,6 +160,19 @@ TEST(XferrnkRanking, NamesCompareAsUnsignedBytesWithCaseAndBlanks) {
   EXPECT_EQ(names, (std::vector<std::string>{" AMY", "AMY", "AMY ", "amy", "\x80X"}));
 }
 
+// RankTable's order of table against SortedAsRanked's, names and counts.
+void ExpectRankedAsThePlainSort(TransferTable table, int label) {
+  const TransferTable expected = SortedAsRanked(table);
+  testkit::Board board;
+  testkit::Session s(board);
+  korven::xferrnk::RankTable(s.m(), table);
+  ASSERT_EQ(table.size(), expected.size());
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    EXPECT_EQ(table[i].name, expected[i].name) << label << " at " << i;
+    EXPECT_EQ(table[i].count, expected[i].count) << label << " at " << i;
+  }
+}
+
 // Names that agree in their first 8 or 16 bytes, or differ only by zero
 // bytes there, still rank by the whole name, at every count.
 TEST(XferrnkRanking, NamesThatShareALongStartRankByTheirWholeName) {
@@ -172,15 +185,7 @@ TEST(XferrnkRanking, NamesThatShareALongStartRankByTheirWholeName) {
   for (int counts = 1; counts <= 3; ++counts) {
     TransferTable table;
     for (std::size_t i = 0; i < names.size(); ++i) table.push_back({names[i], int(i % counts) + 1});
-    const TransferTable expected = SortedAsRanked(table);
-    testkit::Board board;
-    testkit::Session s(board);
-    korven::xferrnk::RankTable(s.m(), table);
-    ASSERT_EQ(table.size(), expected.size());
-    for (std::size_t i = 0; i < table.size(); ++i) {
-      EXPECT_EQ(table[i].name, expected[i].name) << counts << " at " << i;
-      EXPECT_EQ(table[i].count, expected[i].count) << counts << " at " << i;
-    }
+    ExpectRankedAsThePlainSort(table, counts);
   }
 }
 
@@ -205,15 +210,7 @@ TEST(XferrnkRanking, RanksAsThePlainSortAcrossEveryByteOfCountAndName) {
       if (taken) continue;
       table.push_back({name, counts[random() % (i % 2 ? counts.size() : 3)]});
     }
-    const TransferTable expected = SortedAsRanked(table);
-    testkit::Board board;
-    testkit::Session s(board);
-    korven::xferrnk::RankTable(s.m(), table);
-    ASSERT_EQ(table.size(), expected.size());
-    for (std::size_t i = 0; i < table.size(); ++i) {
-      EXPECT_EQ(table[i].name, expected[i].name) << size << " at " << i;
-      EXPECT_EQ(table[i].count, expected[i].count) << size << " at " << i;
-    }
+    ExpectRankedAsThePlainSort(table, int(size));
   }
 }
 
