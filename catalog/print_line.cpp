@@ -4,12 +4,12 @@
 
 namespace korven {
 
-void PrintScrollLine(pc::Machine& m, PrintLine& line, const std::string& text, int attr) {
+void PrintScrollLine(pc::Machine& m, PrintLine& line, std::string_view text, int attr) {
   const PrintLineMember& mem = line.member;
-  std::string shown = text;
+  std::string_view shown = text;
   if (mem.trimTrailing) {
     const auto end = shown.find_last_not_of(' ');
-    shown.erase(end == std::string::npos ? 0 : end + 1);
+    shown = shown.substr(0, end == std::string_view::npos ? 0 : end + 1);
   }
   const int column = mem.programColumn ? line.column : 1;
   FastPrint(m, shown, line.row, column, attr, 0, -1);
@@ -20,7 +20,7 @@ void PrintScrollLine(pc::Machine& m, PrintLine& line, const std::string& text, i
   }
 }
 
-void PrintScrollLine(pc::Machine& m, PrintLine& line, const std::string& text) {
+void PrintScrollLine(pc::Machine& m, PrintLine& line, std::string_view text) {
   PrintScrollLine(m, line, text, line.attr);
 }
 

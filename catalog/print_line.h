@@ -5,6 +5,7 @@
 // differ only in the window's edges and in trimming, which are data here: each
 // program names its member.
 #include <string>
+#include <string_view>
 
 #include "platform/machine.h"
 
@@ -42,9 +43,9 @@ struct PrintLine {
 // Writes text at the output row (page 0, full speed, not clipped: a long
 // text runs on into the next row), advances the row and scrolls the window
 // by one line once the row passes the member's bottom.
-void PrintScrollLine(pc::Machine& m, PrintLine& line, const std::string& text);
+void PrintScrollLine(pc::Machine& m, PrintLine& line, std::string_view text);
 // The member that takes the attribute as an argument.
-void PrintScrollLine(pc::Machine& m, PrintLine& line, const std::string& text, int attr);
+void PrintScrollLine(pc::Machine& m, PrintLine& line, std::string_view text, int attr);
 
 // Blank from the cursor to the end of row 25, or from row 1, column 1 to
 // the cursor, in the attribute of the cell under the cursor; the cursor stays.

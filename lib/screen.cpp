@@ -25,7 +25,7 @@ int ColorAttr(int fg, int bg) {
   return attr;
 }
 
-void FastPrint(pc::Machine& m, const std::string& text, int row, int col, int attr, int page,
+void FastPrint(pc::Machine& m, std::string_view text, int row, int col, int attr, int page,
                int /*noSnow*/) {
   if (text.empty()) return;
   const VideoTarget t = videoTarget(m, AdapterTest::MonoIfB4);
@@ -63,14 +63,14 @@ void RestoreScreen(pc::Machine& m, const ScreenBuffer& buffer, int page, int /*n
 }
 
 void ScrollUp(pc::Machine& m, int top, int left, int bottom, int right, int lines) {
-  const uint8_t page = m.bios.mode().page;
-  m.bios.setCursorPos(page, uint8_t(top - 1), uint8_t(left - 1));
-  uint8_t ch, attr;
-  m.bios.readCell(page, ch, attr);
+  const uint8_t page = m.mem.bdaByte(pc::bda::kActivePage);
+  const uint8_t row0 = uint8_t(top - 1), col0 = uint8_t(left - 1);
+  m.bios.setCursorPos(page, row0, col0);
+  // The attribute of the cell now under the cursor.
+  const uint8_t attr = m.mem.peek(m.bios.videoSeg(), uint16_t(m.bios.cellOffset(page, row0, col0) + 1));
   int n = lines & 0xFF;
   if (n >= bottom - top + 1) n = 0;  // 0 makes the BIOS clear the whole window
-  m.bios.scrollUp(uint8_t(n), attr, uint8_t(top - 1), uint8_t(left - 1), uint8_t(bottom - 1),
-                  uint8_t(right - 1));
+  m.bios.scrollUp(uint8_t(n), attr, row0, col0, uint8_t(bottom - 1), uint8_t(right - 1));
 }
 
 void IsColorMode(pc::Machine& m, int& flag) { flag = m.bios.mode().mode == 7 ? 0 : -1; }

@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace pc {
 class Machine;
@@ -32,7 +33,7 @@ int ColorAttr(int fg, int bg);
 // Writes text in attr (low byte) into consecutive cells from (row, col) of
 // page, running on into the next row; the width is the BIOS column count.
 // The cursor is not moved. An empty text writes nothing.
-void FastPrint(pc::Machine& m, const std::string& text, int row, int col, int attr, int page,
+void FastPrint(pc::Machine& m, std::string_view text, int row, int col, int attr, int page,
                int noSnow);
 
 // Rewrites the attribute of every cell of rows top..bottom, columns

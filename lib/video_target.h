@@ -6,9 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace pc {
-class Machine;
-}
+#include "platform/machine.h"
 
 namespace korven {
 
@@ -22,11 +20,18 @@ enum class AdapterTest {
   ColorIfD4,  // colour only when the port's low byte is D4h (painting, save and restore)
 };
 
-VideoTarget videoTarget(const pc::Machine& m, AdapterTest test);
+inline VideoTarget videoTarget(const pc::Machine& m, AdapterTest test) {
+  const uint8_t port = uint8_t(m.mem.bdaWord(pc::bda::kCrtPort));
+  const bool color = test == AdapterTest::MonoIfB4 ? port != 0xB4 : port == 0xD4;
+  return VideoTarget{color ? pc::kColorSeg : pc::kMonoSeg, color};
+}
 
 // Writes text in attr into consecutive cells from byte offset off of the
 // target's segment, running on row after row; offsets wrap at 16 bits as the
 // adapter's index register did.
-void writeRun(pc::Machine& m, VideoTarget t, uint16_t off, std::string_view text, uint8_t attr);
+inline void writeRun(pc::Machine& m, VideoTarget t, uint16_t off, std::string_view text,
+                     uint8_t attr) {
+  m.mem.pokeCells(t.seg, off, text, attr);
+}
 
 }  // namespace korven

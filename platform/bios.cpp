@@ -27,29 +27,8 @@ void Bios::initVideo(bool monochrome) {
   mem_.touchVideo();
 }
 
-uint32_t Bios::cellOffset(uint8_t page, uint8_t row, uint8_t col) const {
-  const uint32_t cols = mem_.bdaWord(bda::kColumns);
-  const uint32_t base = mono() ? 0 : uint32_t(page) * mem_.bdaWord(bda::kPageLength);
-  return base + (uint32_t(row) * cols + col) * 2;
-}
-
 void Bios::setCursorShape(uint8_t start, uint8_t end) {
   mem_.setBdaWord(bda::kCursorShape, uint16_t((start << 8) | end));
-}
-
-void Bios::setCursorPos(uint8_t page, uint8_t row, uint8_t col) {
-  mem_.setBdaWord(uint16_t(bda::kCursorPos + 2 * (page & 7)), uint16_t((row << 8) | col));
-}
-
-CursorInfo Bios::cursor(uint8_t page) const {
-  CursorInfo c;
-  const uint16_t pos = mem_.bdaWord(uint16_t(bda::kCursorPos + 2 * (page & 7)));
-  c.row = uint8_t(pos >> 8);
-  c.col = uint8_t(pos);
-  const uint16_t shape = mem_.bdaWord(bda::kCursorShape);
-  c.startLine = uint8_t(shape >> 8);
-  c.endLine = uint8_t(shape);
-  return c;
 }
 
 void Bios::scrollUp(uint8_t lines, uint8_t attr, uint8_t top, uint8_t left, uint8_t bottom,

@@ -32,8 +32,14 @@ class Bios {
   uint16_t videoSeg() const { return mono() ? kMonoSeg : kColorSeg; }
 
   void setCursorShape(uint8_t start, uint8_t end);                   // 01h
-  void setCursorPos(uint8_t page, uint8_t row, uint8_t col);         // 02h
-  CursorInfo cursor(uint8_t page) const;                             // 03h
+  void setCursorPos(uint8_t page, uint8_t row, uint8_t col) {       // 02h
+    mem_.setBdaWord(uint16_t(bda::kCursorPos + 2 * (page & 7)), uint16_t((row << 8) | col));
+  }
+  CursorInfo cursor(uint8_t page) const {                            // 03h
+    const uint16_t pos = mem_.bdaWord(uint16_t(bda::kCursorPos + 2 * (page & 7)));
+    const uint16_t shape = mem_.bdaWord(bda::kCursorShape);
+    return CursorInfo{uint8_t(pos >> 8), uint8_t(pos), uint8_t(shape >> 8), uint8_t(shape)};
+  }
   void scrollUp(uint8_t lines, uint8_t attr, uint8_t top, uint8_t left,
                 uint8_t bottom, uint8_t right);                      // 06h (active page)
   void readCell(uint8_t page, uint8_t& ch, uint8_t& attr) const;     // 08h
@@ -49,7 +55,12 @@ class Bios {
   std::function<void()> onBell;
 
   // Byte offset of (page,row,col) inside the adapter segment.
-  uint32_t cellOffset(uint8_t page, uint8_t row, uint8_t col) const;
+  // Inline with the cursor calls: every line printed asks them.
+  uint32_t cellOffset(uint8_t page, uint8_t row, uint8_t col) const {
+    const uint32_t cols = mem_.bdaWord(bda::kColumns);
+    const uint32_t base = mono() ? 0 : uint32_t(page) * mem_.bdaWord(bda::kPageLength);
+    return base + (uint32_t(row) * cols + col) * 2;
+  }
 
  private:
   Memory& mem_;

@@ -7,33 +7,6 @@ namespace pc {
 
 Memory::Memory() = default;
 
-bool Memory::videoIndex(uint16_t seg, uint16_t off, std::size_t& index) {
-  const uint32_t linear = (uint32_t(seg) << 4) + off;
-  if (linear < 0xB0000 || linear > 0xBFFFF) return false;
-  index = linear - 0xB0000;
-  return true;
-}
-
-uint8_t Memory::peek(uint16_t seg, uint16_t off) const {
-  const uint32_t linear = (uint32_t(seg) << 4) + off;
-  if (linear >= 0x400 && linear < 0x500) return bios_[linear - 0x400];
-  std::size_t i;
-  return videoIndex(seg, off, i) ? video_[window_.physical(i)] : 0;
-}
-
-void Memory::poke(uint16_t seg, uint16_t off, uint8_t value) {
-  const uint32_t linear = (uint32_t(seg) << 4) + off;
-  if (linear >= 0x400 && linear < 0x500) {
-    bios_[linear - 0x400] = value;
-    return;
-  }
-  std::size_t i;
-  if (videoIndex(seg, off, i)) {
-    video_[window_.physical(i)] = value;
-    if ((++generation_ % kWritesPerHook) == 0 && onVideoWrites) onVideoWrites();
-  }
-}
-
 uint16_t Memory::peekWord(uint16_t seg, uint16_t off) const {
   return uint16_t(peek(seg, off) | (peek(seg, uint16_t(off + 1)) << 8));
 }

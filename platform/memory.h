@@ -35,8 +35,24 @@ class Memory {
  public:
   Memory();
 
-  uint8_t peek(uint16_t seg, uint16_t off) const;
-  void poke(uint16_t seg, uint16_t off, uint8_t value);
+  uint8_t peek(uint16_t seg, uint16_t off) const {
+    const uint32_t linear = (uint32_t(seg) << 4) + off;
+    if (linear >= 0x400 && linear < 0x500) return bios_[linear - 0x400];
+    std::size_t i;
+    return videoIndex(seg, off, i) ? video_[window_.physical(i)] : 0;
+  }
+  void poke(uint16_t seg, uint16_t off, uint8_t value) {
+    const uint32_t linear = (uint32_t(seg) << 4) + off;
+    if (linear >= 0x400 && linear < 0x500) {
+      bios_[linear - 0x400] = value;
+      return;
+    }
+    std::size_t i;
+    if (videoIndex(seg, off, i)) {
+      video_[window_.physical(i)] = value;
+      if ((++generation_ % kWritesPerHook) == 0 && onVideoWrites) onVideoWrites();
+    }
+  }
   uint16_t peekWord(uint16_t seg, uint16_t off) const;
   void pokeWord(uint16_t seg, uint16_t off, uint16_t value);
   // Cells (character, attribute) from off on, offsets wrapping at 16 bits:
@@ -87,7 +103,12 @@ class Memory {
   }
 
  private:
-  static bool videoIndex(uint16_t seg, uint16_t off, std::size_t& index);
+  static bool videoIndex(uint16_t seg, uint16_t off, std::size_t& index) {
+    const uint32_t linear = (uint32_t(seg) << 4) + off;
+    if (linear < 0xB0000 || linear > 0xBFFFF) return false;
+    index = linear - 0xB0000;
+    return true;
+  }
   template <class CharAt>
   void pokeCellRun(uint16_t seg, uint16_t off, std::size_t count, uint8_t attr, CharAt charAt);
   std::array<uint8_t, 256> bios_{};

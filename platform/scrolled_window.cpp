@@ -15,8 +15,8 @@ ScrolledWindow::Reach ScrolledWindow::reach(std::size_t i, std::size_t n) const 
 }
 
 void ScrolledWindow::scroll(uint8_t* video, const WindowShape& w, int lines, uint8_t attr) {
-  if (turn_ != 0 && !(w == shape_)) settle(video);
   if (!(w == shape_)) {
+    settle(video);
     shape_ = w;
     strideReciprocal_ = ((uint64_t(1) << 32) + w.stride - 1) / w.stride;
   }
