@@ -98,4 +98,30 @@ TEST_F(PrintLineTest, ClearToEndAndToStartOfScreen) {
   EXPECT_EQ(testkit::cursor(m).col, 5);
 }
 
+// Lines past many scrolls of a rotated window: each line where it moved to,
+// trimmed texts (an all-blank one writes nothing), and the row that came in
+// last in the attribute of the window's top-left cell at that scroll.
+TEST_F(PrintLineTest, ManyScrollsKeepEveryLineAndTheBlankRowsAttribute) {
+  fill(1, 25, 'A');
+  korven::PrintLine line{korven::print_line::kFlagswep, 24, 0x07};
+  const int lines = 60, window = 23;  // rows 2-24
+  auto textOf = [](int j) {
+    return j % 5 == 4 ? std::string(6, ' ') : "L" + std::to_string(j) + "  ";
+  };
+  auto attrOf = [](int j) { return 0x10 + j % 7; };
+  for (int j = 0; j < lines; ++j) korven::PrintScrollLine(m, line, textOf(j), attrOf(j));
+  for (int j = lines - window + 1; j < lines; ++j) {
+    const int row = 24 - (lines - j);
+    const std::string shown = j % 5 == 4 ? "" : "L" + std::to_string(j);
+    EXPECT_EQ(rowText(m, row), shown + std::string(79 - shown.size(), ' ') + char('A' + row)) << row;
+    if (!shown.empty()) {
+      EXPECT_EQ(testkit::attrAt(m, row, 1), attrOf(j)) << row;
+    }
+  }
+  EXPECT_EQ(rowText(m, 24), std::string(79, ' ') + char('A' + 24));
+  EXPECT_EQ(testkit::attrAt(m, 24, 1), attrOf(lines - window));
+  EXPECT_EQ(rowText(m, 1), std::string(80, 'B'));
+  EXPECT_EQ(rowText(m, 25), std::string(80, 'Z'));
+}
+
 }  // namespace
