@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace pc {
 
@@ -16,16 +19,53 @@ void Memory::pokeWord(uint16_t seg, uint16_t off, uint16_t value) {
   poke(seg, uint16_t(off + 1), uint8_t(value >> 8));
 }
 
-template <class CharAt>
+namespace {
+// The cells a run writes, by index: a character each (at) or the cells
+// [i, end) in place from v, the run's first cell (put), several at a store.
+struct TextCells {
+  const char* chars;
+  uint8_t at(std::size_t i) const { return uint8_t(chars[i]); }
+  void put(uint8_t* v, std::size_t i, std::size_t end, uint8_t attr) const {
+#ifdef __SSE2__
+    const __m128i a = _mm_set1_epi8(char(attr));
+    for (; i + 16 <= end; i += 16) {
+      const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chars + i));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(v + 2 * i), _mm_unpacklo_epi8(c, a));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(v + 2 * i + 16), _mm_unpackhi_epi8(c, a));
+    }
+    if (i + 8 <= end) {
+      const __m128i c = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(chars + i));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(v + 2 * i), _mm_unpacklo_epi8(c, a));
+      i += 8;
+    }
+#endif
+    for (; i < end; ++i) {
+      v[2 * i] = uint8_t(chars[i]);
+      v[2 * i + 1] = attr;
+    }
+  }
+};
+
+struct FillCells {
+  uint8_t ch;
+  uint8_t at(std::size_t) const { return ch; }
+  void put(uint8_t* v, std::size_t i, std::size_t end, uint8_t attr) const {
+    const uint8_t cell[2] = {ch, attr};
+    for (; i < end; ++i) std::memcpy(v + 2 * i, cell, 2);
+  }
+};
+}  // namespace
+
+template <class Cells>
 void Memory::pokeCellRun(uint16_t seg, uint16_t off, std::size_t count, uint8_t attr,
-                         CharAt charAt) {
+                         const Cells& cells) {
   const std::size_t bytes = 2 * count;
   std::size_t first, last;
   // A run that wraps the offset or leaves the video memory goes byte by byte.
   if (count == 0 || off + bytes > 0x10000 || !videoIndex(seg, off, first) ||
       !videoIndex(seg, uint16_t(off + bytes - 1), last)) {
     for (std::size_t i = 0; i < count; ++i, off = uint16_t(off + 2)) {
-      poke(seg, off, charAt(i));
+      poke(seg, off, cells.at(i));
       poke(seg, uint16_t(off + 1), attr);
     }
     return;
@@ -35,10 +75,7 @@ void Memory::pokeCellRun(uint16_t seg, uint16_t off, std::size_t count, uint8_t 
   if (window_.reach(first, bytes) == ScrolledWindow::Reach::Across) window_.settle(video_.data());
   uint8_t* v = video_.data() + window_.physical(first);
   if (!onVideoWrites) {
-    for (std::size_t i = 0; i < count; ++i) {
-      v[2 * i] = charAt(i);
-      v[2 * i + 1] = attr;
-    }
+    cells.put(v, 0, count, attr);
     generation_ += bytes;
     return;
   }
@@ -47,14 +84,12 @@ void Memory::pokeCellRun(uint16_t seg, uint16_t off, std::size_t count, uint8_t 
   for (std::size_t i = 0; i < count;) {
     const std::size_t room = writesBeforeHook();
     const std::size_t whole = std::min(count - i, room / 2);
-    for (const std::size_t end = i + whole; i < end; ++i) {
-      v[2 * i] = charAt(i);
-      v[2 * i + 1] = attr;
-    }
+    cells.put(v, i, i + whole, attr);
+    i += whole;
     generation_ += 2 * whole;
     if (2 * whole < room) {
       if (i == count) break;
-      v[2 * i] = charAt(i);
+      v[2 * i] = cells.at(i);
       ++generation_;
     }
     onVideoWrites();
@@ -68,11 +103,11 @@ void Memory::pokeCellRun(uint16_t seg, uint16_t off, std::size_t count, uint8_t 
 }
 
 void Memory::pokeCells(uint16_t seg, uint16_t off, std::string_view chars, uint8_t attr) {
-  pokeCellRun(seg, off, chars.size(), attr, [chars](std::size_t i) { return uint8_t(chars[i]); });
+  pokeCellRun(seg, off, chars.size(), attr, TextCells{chars.data()});
 }
 
 void Memory::fillCells(uint16_t seg, uint16_t off, uint8_t ch, uint8_t attr, std::size_t count) {
-  pokeCellRun(seg, off, count, attr, [ch](std::size_t) { return ch; });
+  pokeCellRun(seg, off, count, attr, FillCells{ch});
 }
 
 void Memory::scrollWindow(const WindowShape& w, int lines, uint8_t attr) {

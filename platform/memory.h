@@ -109,8 +109,9 @@ class Memory {
     index = linear - 0xB0000;
     return true;
   }
-  template <class CharAt>
-  void pokeCellRun(uint16_t seg, uint16_t off, std::size_t count, uint8_t attr, CharAt charAt);
+  template <class Cells>
+  void pokeCellRun(uint16_t seg, uint16_t off, std::size_t count, uint8_t attr,
+                   const Cells& cells);
   std::array<uint8_t, 256> bios_{};
   // Reading the video memory as shown may put a scrolled window in order.
   mutable std::array<uint8_t, kVideoSize> video_{};

@@ -51,6 +51,12 @@ TEST(MemoryCellRuns, WriteTheBytesPokesWouldAndCallTheHookAtTheSameBytes) {
       {"hook due on the first byte", pc::kColorSeg, 0, 3, kPeriod - 1, true},
       {"longer than one hook period", pc::kColorSeg, 1000, std::size_t(kPeriod) + 700, 37, true},
       {"no hook", pc::kColorSeg, 4000, 300, 5, false},
+      // Runs of 16 and 8 cells at a store and the cells left over.
+      {"31 cells, hook inside the sixteen", pc::kColorSeg, 200, 31, kPeriod - 21, true},
+      {"15 cells, hook after the eight", pc::kColorSeg, 200, 15, kPeriod - 18, true},
+      {"16 cells, no hook", pc::kColorSeg, 202, 16, 0, false},
+      {"9 cells, no hook", pc::kColorSeg, 202, 9, 0, false},
+      {"7 cells, no hook", pc::kColorSeg, 202, 7, 0, false},
       {"monochrome", pc::kMonoSeg, 3998, 2, kPeriod - 2, true},
       {"runs off the end of video memory", pc::kColorSeg, 0x7FF0, 20, kPeriod - 3, true},
       {"offset wraps at 16 bits", pc::kMonoSeg, 0xFFFC, 6, kPeriod - 5, true},
