@@ -63,9 +63,17 @@ class FoundNames {
   void Discard(pc::Machine& m);
 
  private:
+  // On records in name order (as the sort leaves them) the bisection finds
+  // a name exactly when it is among them: a table of the names answers the
+  // same, in a probe or two. Records out of order keep the bisection.
+  void BuildTable();
+  bool InTable(const pc::NameOrder& key) const;
+
   std::unique_ptr<pc::RecordFile> file_;
   std::vector<pc::NameOrder> names_;  // the records as written, for the bisection
   int64_t bound_ = 1;                 // one past the last record
+  std::vector<pc::NameOrder> table_;  // open addressing, all zero = free; empty: no table
+  bool tableHasZero_ = false;         // the all-zero name, which no slot can hold
 };
 
 // The halt line on row 25, in the title bar's colours.

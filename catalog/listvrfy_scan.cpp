@@ -1,5 +1,7 @@
 // The names found in the download paths: collected as text, sorted by
 // COLAT, and turned into the record file that the check bisects.
+#include <algorithm>
+
 #include "catalog/catalog_records.h"
 #include "catalog/listvrfy.h"
 #include "lib/bisection.h"
@@ -13,6 +15,17 @@ namespace korven::listvrfy {
 
 namespace {
 constexpr int kPlainFiles = 0;
+
+// The table slot a name starts its probes at, before the mask: every bit of
+// the name moves the low bits.
+uint64_t Slot(const pc::NameOrder& key) {
+  uint64_t x = key.head ^ (uint64_t(key.tail) * 0xC2B2AE3D27D4EB4Full);
+  x ^= x >> 33;
+  x *= 0xFF51AFD7ED558CCDull;
+  x ^= x >> 33;
+  x *= 0xC4CEB9FE1A85EC53ull;
+  return x ^ (x >> 33);
+}
 }  // namespace
 
 int64_t CollectFoundNames(pc::Machine& m, const std::vector<std::string>& paths) {
@@ -64,8 +77,36 @@ FoundNames::FoundNames(pc::Machine& m) {
   file_->writeBack();
   RemoveIfThere(m, sorted);
   bound_ = int64_t(pc::roundHalfEven(double(file_->bytes()) / FoundNameRecord::kLength + 1));
+  BuildTable();
   m.con.printLine("Done.");
   m.con.newline();
+}
+
+void FoundNames::BuildTable() {
+  // Every probe of the bisection must fall on a held name.
+  if (bound_ != int64_t(names_.size()) + 1 || !std::is_sorted(names_.begin(), names_.end())) return;
+  std::size_t size = 16;
+  while (size < 2 * names_.size()) size *= 2;
+  table_.assign(size, pc::NameOrder{});
+  const uint64_t mask = size - 1;
+  for (const pc::NameOrder& name : names_) {
+    if (name == pc::NameOrder{}) {
+      tableHasZero_ = true;
+      continue;
+    }
+    uint64_t i = Slot(name) & mask;
+    while (table_[i] != pc::NameOrder{} && table_[i] != name) i = (i + 1) & mask;
+    table_[i] = name;
+  }
+}
+
+bool FoundNames::InTable(const pc::NameOrder& key) const {
+  if (key == pc::NameOrder{}) return tableHasZero_;
+  const uint64_t mask = table_.size() - 1;
+  for (uint64_t i = Slot(key) & mask;; i = (i + 1) & mask) {
+    if (table_[i] == key) return true;
+    if (table_[i] == pc::NameOrder{}) return false;
+  }
 }
 
 bool FoundNames::Contains(const std::string& fileName) {
@@ -73,6 +114,7 @@ bool FoundNames::Contains(const std::string& fileName) {
   // as the sort made it. Two 12-byte names compare as their name orders do.
   const bool whole = fileName.size() == FoundNameRecord::kLength;
   const pc::NameOrder key = pc::nameOrder(fileName);
+  if (whole && !table_.empty()) return InTable(key);
   return Bisect(bound_, [&](int64_t n) {
            if (!whole || n > int64_t(names_.size())) return file_->get(n).compare(fileName);
            const auto order = names_[std::size_t(n - 1)] <=> key;

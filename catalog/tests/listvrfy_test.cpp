@@ -305,6 +305,36 @@ TEST(Listvrfy, TheLookupFindsExactlyTheSortedNames) {
   }
 }
 
+// The names looked up in a table stand for the bisection only where the two
+// agree: on names in order (repeats and a name of NUL bytes included). Out
+// of order, the bisection's own answers stay.
+TEST(Listvrfy, TheLookupAnswersAsTheBisectionDoes) {
+  const std::string nul(12, '\0');
+  struct Case {
+    const char* what;
+    std::vector<std::string> lines, found, missing;
+  };
+  for (const Case& c : {
+           Case{"in order, with repeats",
+                {nul, "A        ZIP", "A        ZIP", "B        ZIP", "B        ZIP", "D        ZIP"},
+                {nul, "A        ZIP", "B        ZIP", "D        ZIP"},
+                {"C        ZIP", "E        ZIP", "0        ZIP", std::string(11, '\0') + "A"}},
+           Case{"in order, no NUL name", {"A        ZIP"}, {"A        ZIP"}, {nul, "B        ZIP"}},
+           // Bound 4: the first probe is record 2 (B), then record 1 for A
+           // (C: above it), record 3 for C (A: below it); neither is found.
+           Case{"out of order", {"C        ZIP", "B        ZIP", "A        ZIP"},
+                {"B        ZIP"}, {"A        ZIP", "C        ZIP"}},
+       }) {
+    testkit::Board board;
+    testkit::Session s(board);
+    board.write("TEMPDIR.$$2", Lines(c.lines));
+    korven::listvrfy::FoundNames names(s.m());
+    for (const std::string& n : c.found) EXPECT_TRUE(names.Contains(n)) << c.what << " " << n;
+    for (const std::string& n : c.missing) EXPECT_FALSE(names.Contains(n)) << c.what << " " << n;
+    names.Discard(s.m());
+  }
+}
+
 // An empty field of line 25 is the current directory (where the list of
 // names itself is being written), a path that does not exist gives no
 // names; each gets its Scanning line, and TEMPDIR.$$1 holds padded names.
