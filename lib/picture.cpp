@@ -107,13 +107,32 @@ std::vector<Element> ParseMask(std::string_view m) {
 // nothing once it has grown; good until the next call.
 // The decimal digits of n, how many.
 long WholeDigits(uint64_t n, char* digits) {
+  // Two digits at a time from the right, from a table of 00-99.
+  static constexpr auto kPairs = [] {
+    std::array<char, 200> pairs{};
+    for (int i = 0; i < 100; ++i) {
+      pairs[std::size_t(2 * i)] = char('0' + i / 10);
+      pairs[std::size_t(2 * i + 1)] = char('0' + i % 10);
+    }
+    return pairs;
+  }();
   char reversed[20];
-  long count = 0;
-  do {
-    reversed[count++] = char('0' + n % 10);
-    n /= 10;
-  } while (n != 0);
-  for (long i = 0; i < count; ++i) digits[i] = reversed[count - 1 - i];
+  char* const end = reversed + sizeof reversed;
+  char* first = end;
+  while (n >= 100) {
+    const auto pair = std::size_t(n % 100) * 2;
+    n /= 100;
+    *--first = kPairs[pair + 1];
+    *--first = kPairs[pair];
+  }
+  if (n >= 10) {
+    *--first = kPairs[std::size_t(n) * 2 + 1];
+    *--first = kPairs[std::size_t(n) * 2];
+  } else {
+    *--first = char('0' + n);
+  }
+  const long count = long(end - first);
+  std::copy(first, end, digits);
   return count;
 }
 

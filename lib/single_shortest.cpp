@@ -1,5 +1,6 @@
 #include "lib/single_shortest.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -29,8 +30,10 @@ double SingleAtShortestForm(float v) {
   // decimal on a midpoint (settled to even) goes to the text.
   const double a = std::fabs(double(v));
   const float fa = std::fabs(v);
-  const double below = (a + double(std::nextafter(fa, 0.0f))) / 2;
-  const double above = (a + double(std::nextafter(fa, INFINITY))) / 2;
+  // The neighbours of a positive finite single are the next bit patterns.
+  const auto bits = std::bit_cast<uint32_t>(fa);
+  const double below = (a + double(std::bit_cast<float>(bits - 1))) / 2;
+  const double above = (a + double(std::bit_cast<float>(bits + 1))) / 2;
   static constexpr double kPowers[] = {1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
   for (const double p : kPowers) {
     const double scaled = a * p;
