@@ -182,10 +182,10 @@ long ShortestDigits(double a, char* significant, long& exponent) {
   return count;
 }
 
-std::string_view RoundDecimal(double v, int decimals, std::size_t& intLength) {
-  char significant[32];
-  long exponent = 0;
-  const long count = ShortestDigits(std::fabs(v), significant, exponent);
+// The same from the shortest form's significant digits, count of them, and
+// the power of ten of the first.
+std::string_view RoundDigits(const char* significant, long count, long exponent, int decimals,
+                             std::size_t& intLength) {
   const long intCount = exponent + 1;  // digits before the point
 
   auto digitAt = [&](long index) { return index >= 0 && index < count ? significant[index] : '0'; };
@@ -214,6 +214,13 @@ std::string_view RoundDecimal(double v, int decimals, std::size_t& intLength) {
   while (zeros < ints && first[zeros] == '0') ++zeros;
   intLength = ints - zeros;
   return std::string_view(first + zeros, size - zeros);
+}
+
+std::string_view RoundDecimal(double v, int decimals, std::size_t& intLength) {
+  char significant[32];
+  long exponent = 0;
+  const long count = ShortestDigits(std::fabs(v), significant, exponent);
+  return RoundDigits(significant, count, exponent, decimals, intLength);
 }
 
 void AppendGrouped(std::string& out, std::string_view digits) {
@@ -248,7 +255,22 @@ void AppendLaidOut(std::string& out, const Element& f, bool minus, std::string_v
   }
 }
 
-void AppendNumber(std::string& out, double v, const Element& f) {
+void AppendNumber(std::string& out, const PictureItem& item, const Element& f) {
+  const double v = item.number();
+  if (item.shortestDecimals() > 0) {
+    // A single whose shortest form was found as digits / 10^decimals.
+    char significant[32];
+    const long count = WholeDigits(item.shortestDigits(), significant);
+    std::size_t intLength = 0;
+    const std::string_view digits = RoundDigits(significant, count, count - 1 - item.shortestDecimals(),
+                                                f.decimals, intLength);
+    const std::string_view intDigits = digits.substr(0, intLength);
+    const std::string_view fracDigits = digits.substr(intLength);
+    const bool zero =
+        intDigits.empty() && fracDigits.find_first_not_of('0') == std::string_view::npos;
+    AppendLaidOut(out, f, v < 0 && !zero, intDigits, fracDigits);
+    return;
+  }
   if (!std::isfinite(v)) {
     const std::string_view text = std::isnan(v) ? "NAN" : v < 0 ? "-INF" : "INF";
     out += '%';
@@ -311,7 +333,12 @@ const Parsed& ParsedMask(std::string_view mask) {
 
 }  // namespace
 
-PictureItem::PictureItem(float v) : value_(SingleAtShortestForm(v)) {}
+PictureItem::PictureItem(float v) : value_(static_cast<double>(v)) {
+  if (SingleDecimalForm(v, digits_, decimals_))
+    value_ = DecimalFormValue(v < 0, digits_, decimals_);
+  else
+    value_ = SingleAtShortestForm(v);
+}
 
 void FormatPictureInto(std::string& out, std::string_view mask, std::span<const PictureItem> items) {
   const Parsed& parsed = ParsedMask(mask);
@@ -334,7 +361,7 @@ void FormatPictureInto(std::string& out, std::string_view mask, std::span<const 
                                     std::string(mask));
       }
       if (wantsNumber)
-        AppendNumber(out, item.number(), e);
+        AppendNumber(out, item, e);
       else
         AppendString(out, item.text(), e);
     }

@@ -32,6 +32,7 @@
 // last field start the mask again from its beginning. An item of the wrong
 // kind for its field, or items for a mask without fields, is a programming
 // error: std::invalid_argument.
+#include <cstdint>
 #include <initializer_list>
 #include <span>
 #include <string>
@@ -59,10 +60,12 @@ class PictureItem {
   PictureItem(const std::string& s) : value_(std::string_view(s)) {}
   PictureItem(std::string_view s) : value_(s) {}
   PictureItem(const char* s) : value_(std::string_view(s)) {}
-  PictureItem(const PictureItem& o) : owned_(o.owned_), value_(o.value_) {
+  PictureItem(const PictureItem& o)
+      : owned_(o.owned_), value_(o.value_), digits_(o.digits_), decimals_(o.decimals_) {
     if (o.ownsText()) value_ = std::string_view(owned_);
   }
-  PictureItem(PictureItem&& o) noexcept : value_(o.value_) {
+  PictureItem(PictureItem&& o) noexcept
+      : value_(o.value_), digits_(o.digits_), decimals_(o.decimals_) {
     const bool owns = o.ownsText();
     owned_ = std::move(o.owned_);
     if (owns) value_ = std::string_view(owned_);
@@ -72,6 +75,10 @@ class PictureItem {
   bool isNumber() const { return std::holds_alternative<double>(value_); }
   double number() const { return std::get<double>(value_); }
   std::string_view text() const { return std::get<std::string_view>(value_); }
+  // A single's shortest form as digits / 10^decimals, with a few decimals,
+  // when it was found so at construction; 0 decimals when not.
+  uint64_t shortestDigits() const { return digits_; }
+  int shortestDecimals() const { return decimals_; }
 
  private:
   // Does the text lie in owned_? Then a copy's text lies in the copy's own.
@@ -80,6 +87,8 @@ class PictureItem {
   }
   std::string owned_;
   std::variant<double, std::string_view> value_;
+  uint64_t digits_ = 0;
+  int decimals_ = 0;
 };
 
 // The line that mask renders with items; FormatPictureInto appends it to

@@ -16,12 +16,8 @@ double SingleAtShortestFormByText(float v) {
   return d;
 }
 
-double SingleAtShortestForm(float v) {
-  if (!std::isfinite(v)) return v;
-  // A whole number below 2^24 is its own shortest form. Every single from
-  // 2^24 on is whole but may have a shorter form (4518000128 is 4.518e9).
-  if (std::fabs(v) < 16777216.0f && float(static_cast<int32_t>(v)) == v) return v;
-  if (!(std::fabs(v) < 16777216.0f)) return SingleAtShortestFormByText(v);
+bool SingleDecimalForm(float v, uint64_t& digits, int& decimals) {
+  if (!(std::fabs(v) < 16777216.0f) || float(static_cast<int32_t>(v)) == v) return false;
   // With the fewest decimals k at which a decimal reads back as v, the
   // nearest one, m / 10^k, is the shortest form. It reads back as v when it
   // lies strictly between the midpoints to v's neighbours. All of v * 10^k,
@@ -35,16 +31,36 @@ double SingleAtShortestForm(float v) {
   const double below = (a + double(std::bit_cast<float>(bits - 1))) / 2;
   const double above = (a + double(std::bit_cast<float>(bits + 1))) / 2;
   static constexpr double kPowers[] = {1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
-  for (const double p : kPowers) {
+  for (int k = 0; k < int(std::size(kPowers)); ++k) {
+    const double p = kPowers[k];
     const double scaled = a * p;
     const double m = std::floor(scaled + 0.5);
-    if (m - scaled == 0.5) break;
-    if (m == below * p || m == above * p) break;
+    if (m - scaled == 0.5) return false;
+    if (m == below * p || m == above * p) return false;
     if (!(below * p < m && m < above * p)) continue;
-    const double d = m / p;
-    return v < 0 ? -d : d;
+    digits = uint64_t(m);
+    decimals = k + 1;
+    return true;
   }
-  return SingleAtShortestFormByText(v);
+  return false;
+}
+
+double SingleAtShortestForm(float v) {
+  if (!std::isfinite(v)) return v;
+  // A whole number below 2^24 is its own shortest form. Every single from
+  // 2^24 on is whole but may have a shorter form (4518000128 is 4.518e9).
+  if (std::fabs(v) < 16777216.0f && float(static_cast<int32_t>(v)) == v) return v;
+  uint64_t digits = 0;
+  int decimals = 0;
+  if (!SingleDecimalForm(v, digits, decimals)) return SingleAtShortestFormByText(v);
+  return DecimalFormValue(v < 0, digits, decimals);
+}
+
+double DecimalFormValue(bool negative, uint64_t digits, int decimals) {
+  // Both exact doubles, so the division rounds once, as reading the text would.
+  static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
+  const double d = double(digits) / kPowers[decimals];
+  return negative ? -d : d;
 }
 
 }  // namespace korven

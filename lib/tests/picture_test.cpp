@@ -1,7 +1,10 @@
 #include "lib/picture.h"
 
+#include "lib/single_shortest.h"
+
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -133,6 +136,35 @@ TEST(Picture, FewDecimalsShowTheirOwnDigits) {
       ++differing;
     }
   }
+}
+
+// A single given as such lays out as its shortest form given as a double,
+// in fields of every number of decimals, rounding carries and values that
+// round to zero included.
+TEST(Picture, ASingleLaysOutAsItsShortestFormAsADouble) {
+  const char* const masks[] = {"#", "###.##", "#####.#", ".#", "#,###.########", "##.###"};
+  const auto expectSame = [&](uint32_t first, uint32_t last, uint32_t step) {
+    int differing = 0;
+    for (uint64_t bits = first; bits <= last && differing < 5; bits += step) {
+      for (const uint32_t sign : {0u, 0x80000000u}) {
+        const float v = std::bit_cast<float>(uint32_t(bits) | sign);
+        const double shortest = SingleAtShortestFormByText(v);
+        for (const char* mask : masks) {
+          const std::string single = FormatPicture(mask, {v});
+          const std::string asDouble = FormatPicture(mask, {shortest});
+          if (single != asDouble) {
+            ADD_FAILURE() << v << " in " << mask << ": " << single << ", as a double " << asDouble;
+            ++differing;
+          }
+        }
+      }
+    }
+  };
+  // A spread from 1e-9 to 2^24, and every single about 0.995 and 9.995.
+  expectSame(std::bit_cast<uint32_t>(1e-9f), std::bit_cast<uint32_t>(16777216.0f), 4099);
+  expectSame(std::bit_cast<uint32_t>(0.9949f), std::bit_cast<uint32_t>(0.9951f), 1);
+  expectSame(std::bit_cast<uint32_t>(9.9949f), std::bit_cast<uint32_t>(9.9951f), 1);
+  EXPECT_EQ(FormatPicture("#.##", {9.995f, -0.001f, 0.125f}), "%10.000.000.13");
 }
 
 TEST(Picture, NonFiniteValuesOverflow) {
