@@ -36,16 +36,18 @@ int TrimInPlace(std::string& s, int mode, BlankTest isBlank) {
 // Calls take(n, field) for the fields 1..count of text split at d, each
 // trimmed in trimMode, while take returns true: the one scan behind both
 // splitters.
+// Fields are short: a byte loop finds their ends sooner than a search call.
 template <typename Take>
 void ForEachField(std::string_view text, char d, int trimMode, Take take) {
-  std::size_t pos = 0;
+  const char* at = text.data();
+  const char* const end = at + text.size();
   for (int n = 1;; ++n) {
-    const std::size_t next = text.find(d, pos);
-    const std::size_t end = next == std::string_view::npos ? text.size() : next;
-    std::string_view field = text.substr(pos, end - pos);
+    const char* const start = at;
+    while (at != end && *at != d) ++at;
+    std::string_view field(start, std::size_t(at - start));
     if (trimMode != 0) field = Trimmed(field, trimMode, IsBlank);
-    if (!take(n, field) || next == std::string_view::npos) return;
-    pos = next + 1;
+    if (!take(n, field) || at == end) return;
+    ++at;
   }
 }
 
