@@ -14,6 +14,7 @@ namespace {
 constexpr int kTransferLog = 72;
 constexpr int kTitleColumn = 36;
 constexpr int kBarColour = 4, kTitleColour = 7;  // light grey on red, whatever the configuration
+constexpr std::size_t kPiecesPerStart = 4;
 constexpr int kPage = 0, kFullSpeed = -1;           // the bar is written without waiting for the retrace
 
 // The log path, checked as soon as its line is read.
@@ -60,8 +61,13 @@ void WriteReport(pc::Machine& m, const std::string& name, const std::string& log
     OrderlyStop(m, "The report can't be written over the transfer log " + log + ".  " +
                        std::string(kProgram) + " terminated.");
   pc::ReplacingWriter report(m.dos, name);
-  WriteReportText(t.downloads.Table(), t.uploads.Table(),
-                  [&](std::string_view piece) { report.write(piece); });
+  std::size_t pieces = 0;
+  WriteReportText(t.downloads.Table(), t.uploads.Table(), [&](std::string_view piece) {
+    report.write(piece);
+    // A long report goes on its way to disk as it is written, so the flush
+    // of its commit has less to wait for.
+    if (++pieces % kPiecesPerStart == 0) report.file().startFlush();
+  });
   report.commit();
 }
 
