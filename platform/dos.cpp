@@ -247,14 +247,17 @@ struct Dos::Impl {
       unsigned char type;
     };
     std::vector<Entry> entries;
-    std::string spellings;
+    // The spellings, and beside them (at the same places) their upper-case names.
+    std::string spellings, uppers;
     while (const dirent* e = ::readdir(d)) {
       const std::string_view name = e->d_name;
       // A file named like a device cannot be reached by its name: opening the
       // name opens the device, so no search offers it.
       if (!isValidShortName(name) || deviceNamed(name) != Device::None) continue;
-      entries.push_back({nameOrder(upperCase(name)), uint32_t(spellings.size()), uint8_t(name.size()), e->d_type});
+      const std::string upper = upperCase(name);
+      entries.push_back({nameOrder(upper), uint32_t(spellings.size()), uint8_t(name.size()), e->d_type});
       spellings += name;
+      uppers += upper;
     }
     const auto spelling = [&](const Entry& e) { return std::string(spellings, e.at, e.length); };
     std::sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
@@ -281,14 +284,14 @@ struct Dos::Impl {
     for (std::size_t i = 0; i < entries.size(); ++i) {
       const Entry& e = entries[i];
       if (i > 0 && entries[i - 1].key == e.key) continue;
-      const std::string name = spelling(e), key = upperCase(name);
+      const std::string key(uppers, e.at, e.length);
       if (!everyName && !fitsMask(maskForm, entryForm(key))) continue;
       if (namesOnly && (e.type == DT_REG || e.type == DT_DIR)) {
         // A plain file is always listed, a directory only when asked for.
         if (e.type == DT_REG || (shown & attr::Directory)) offer(key, nullptr);
         continue;
       }
-      judge(key, ::fstatat(dirFd, name.c_str(), &st, 0) == 0);
+      judge(key, ::fstatat(dirFd, spelling(e).c_str(), &st, 0) == 0);
     }
     ::closedir(d);
     return 0;
