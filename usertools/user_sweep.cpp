@@ -26,10 +26,11 @@ using MaskBytes = std::array<char, kSectionMaskBytes>;
 std::string_view Changed(std::string_view bits, const SectionMask& mask, bool set,
                          MaskBytes& out) {
   const std::size_t n = std::min(bits.size(), out.size());
-  for (std::size_t i = 0; i < n; ++i) {
-    const auto byte = uint8_t(bits[i]);
-    out[i] = char(set ? byte | mask[i] : byte & ~mask[i]);
-  }
+  // One plain loop for each way, which the compiler does many bytes at a time.
+  if (set)
+    for (std::size_t i = 0; i < n; ++i) out[i] = char(uint8_t(bits[i]) | mask[i]);
+  else
+    for (std::size_t i = 0; i < n; ++i) out[i] = char(uint8_t(bits[i]) & uint8_t(~mask[i]));
   return {out.data(), n};
 }
 }  // namespace
