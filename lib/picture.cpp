@@ -223,16 +223,19 @@ std::string_view RoundDecimal(double v, int decimals, std::size_t& intLength) {
   return RoundDigits(significant, count, exponent, decimals, intLength);
 }
 
-void AppendGrouped(std::string& out, std::string_view digits) {
+// The digits with a "," before each group of three from the right, at to;
+// returns the end.
+char* PutGrouped(char* to, std::string_view digits) {
   for (std::size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
-    out += digits[i];
+    if (i > 0 && (digits.size() - i) % 3 == 0) *to++ = ',';
+    *to++ = digits[i];
   }
+  return to;
 }
 
 // A number's text laid out in its field: right-justified, or after a "%"
 // when it does not fit. Its length is known before a character is written,
-// so the text goes straight into out.
+// so out grows once and the text is put in place.
 void AppendLaidOut(std::string& out, const Element& f, bool minus, std::string_view intDigits,
                    std::string_view fracDigits) {
   const std::size_t width = static_cast<std::size_t>(f.width);
@@ -240,18 +243,22 @@ void AppendLaidOut(std::string& out, const Element& f, bool minus, std::string_v
   const std::size_t commas = f.grouping && !intDigits.empty() ? (intDigits.size() - 1) / 3 : 0;
   const std::size_t length =
       std::size_t(minus) + intDigits.size() + commas + (f.hasPoint ? 1 + fracDigits.size() : 0);
+  const std::size_t lead = length > width ? 1 : width - length;
+  const std::size_t at = out.size();
+  out.resize(at + lead + length);
+  char* to = out.data() + at;
   if (length > width)
-    out += '%';
+    *to++ = '%';
   else
-    out.append(width - length, ' ');
-  if (minus) out += '-';
+    to = std::fill_n(to, lead, ' ');
+  if (minus) *to++ = '-';
   if (f.grouping)
-    AppendGrouped(out, intDigits);
+    to = PutGrouped(to, intDigits);
   else
-    out += intDigits;
+    to = std::copy(intDigits.begin(), intDigits.end(), to);
   if (f.hasPoint) {
-    out += '.';
-    out += fracDigits;
+    *to++ = '.';
+    std::copy(fracDigits.begin(), fracDigits.end(), to);
   }
 }
 
