@@ -89,9 +89,13 @@ std::string SortDate(std::string& date) {
 }
 
 std::string PackedSortDate(const std::string& packed) {
-  std::string key = TwoDigit(ByteAt(packed, 0));
-  key += TwoDigit(ByteAt(packed, 1));
-  key += TwoDigit(ByteAt(packed, 2));
+  // Built in place: the download count compares a stored date per line.
+  std::string key(6, '0');
+  for (std::size_t byte = 0; byte < 3; ++byte) {
+    const int v = ByteAt(packed, byte) % 100;
+    key[2 * byte] = char('0' + v / 10);
+    key[2 * byte + 1] = char('0' + v % 10);
+  }
   return key;
 }
 
