@@ -99,6 +99,15 @@ TEST(SortDate, KeyAndInPlaceRepair) {
   // Keys compare as text: 00-79 before 80-99.
   std::string y2k = "01-01-00";
   EXPECT_LT(SortDate(y2k), SortDate(plain));
+
+  // A date cut short gives the parts it has: the last two characters, then
+  // characters 1-2 and 4-5 as far as they exist.
+  const std::pair<std::string, std::string> shortCases[] = {
+      {"", ""}, {"5", "55"}, {"07-04", "040704"}, {"07-4", "-4074"}, {"12-31-1999", "991231"}};
+  for (const auto& [text, key] : shortCases) {
+    std::string date = text;
+    EXPECT_EQ(SortDate(date), key) << text;
+  }
 }
 
 TEST(SortDate, OfAPackedDateAsOfItsText) {

@@ -183,6 +183,10 @@ TEST(TransferLog, DownloadMarkAndDate) {
   EXPECT_EQ(korven::ShortTransferDate("01-05-1992"), "01-05-92");
   EXPECT_EQ(korven::ShortTransferDate("01-05-92"), "01-05-92");
   EXPECT_EQ(korven::ShortTransferDate(""), "");
+  // A short date: its first six characters and its last two, which overlap.
+  EXPECT_EQ(korven::ShortTransferDate("1"), "11");
+  EXPECT_EQ(korven::ShortTransferDate("01-05"), "01-0505");
+  EXPECT_EQ(korven::ShortTransferDate("01-05-1"), "01-05--1");
 }
 
 }  // namespace
