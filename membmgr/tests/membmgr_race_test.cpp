@@ -45,14 +45,12 @@ struct Program {
   std::vector<std::string> refusals;
 };
 
-// The pack is refused while the other has USERS open for writing, and its
-// new USERS cannot take the old one's name while any other program has that
-// open, even to read it for a moment (a second MEMBMGR's version test).
-const Program kPack = {"membmgr",
-                       {"P"},
-                       "",
-                       {"C:\\DATA\\USERS is in use by another program.",
-                        "Cannot rename C:\\DATA\\USERS.SRT to C:\\DATA\\USERS: access was denied."}};
+// The pack is refused while the other has USERS open for writing. An open
+// of USERS for a moment (a sweep refused by the pack's hold, a second
+// MEMBMGR's version test) only delays the new USERS taking the old one's
+// name: a refused rename there would leave the backup new beside the old
+// USERS, which is no outcome below.
+const Program kPack = {"membmgr", {"P"}, "", {"C:\\DATA\\USERS is in use by another program."}};
 const Program kSweep = {"flagswep", {}, "S9\nQ", {"Cannot open C:\\DATA\\USERS: access was denied."}};
 
 class MembmgrRace : public ::testing::Test {
