@@ -25,6 +25,7 @@ mkdir -p "$board"
 cd "$board"
 export LC_ALL=C KORVEN_DRIVE_C=$board KORVEN_BIN_DIR=$bin
 source "$here/catalogue_board.sh"
+source "$here/paired.sh"  # _median
 catalogue_board
 "$bin/catbuild" </dev/null >/dev/null  # the history in place: every run merges it
 
@@ -47,7 +48,6 @@ seconds() {  # report file -> wall seconds; a failed run stops the benchmark
   [[ $(stat -c %s DIR.IND) -eq $((30000 * 18)) ]] || { echo "DIR.IND is not 30,000 records" >&2; exit 1; }
   awk -v a="$s" -v b="$e" 'BEGIN { printf "%.4f\n", b - a }'
 }
-median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 a="" b=""
 terminal "$work/t"  # warm-up
@@ -55,7 +55,7 @@ for ((i = 0; i < runs; i++)); do
   headless "$work/h"; a+="$(seconds "$work/h")"$'\n'
   terminal "$work/t"; b+="$(seconds "$work/t")"$'\n'
 done
-h=$(printf '%s' "$a" | median)
-t=$(printf '%s' "$b" | median)
+h=$(printf '%s' "$a" | _median)
+t=$(printf '%s' "$b" | _median)
 awk -v h="$h" -v t="$t" -v n="$runs" 'BEGIN {
   printf "catbuild, 30,000 entries (median of %d)   headless %.3f s   tmux %.3f s   ratio %.2f\n", n, h, t, t / h }'

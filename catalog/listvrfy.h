@@ -71,7 +71,6 @@ class FoundNames {
 
   std::unique_ptr<pc::RecordFile> file_;
   std::vector<pc::NameOrder> names_;  // the records as written, for the bisection
-  int64_t bound_ = 1;                 // one past the last record
   std::vector<pc::NameOrder> table_;  // open addressing, all zero = free; empty: no table
   bool tableHasZero_ = false;         // the all-zero name, which no slot can hold
 };

@@ -76,15 +76,15 @@ FoundNames::FoundNames(pc::Machine& m) {
   }
   file_->writeBack();
   RemoveIfThere(m, sorted);
-  bound_ = int64_t(pc::roundHalfEven(double(file_->bytes()) / FoundNameRecord::kLength + 1));
   BuildTable();
   m.con.printLine("Done.");
   m.con.newline();
 }
 
 void FoundNames::BuildTable() {
-  // Every probe of the bisection must fall on a held name.
-  if (bound_ != int64_t(names_.size()) + 1 || !std::is_sorted(names_.begin(), names_.end())) return;
+  // The file is this run's, written whole: every probe of the bisection
+  // falls on a held name, so in order the table answers as it does.
+  if (!std::is_sorted(names_.begin(), names_.end())) return;
   std::size_t size = 16;
   while (size < 2 * names_.size()) size *= 2;
   table_.assign(size, pc::NameOrder{});
@@ -115,8 +115,8 @@ bool FoundNames::Contains(const std::string& fileName) {
   const bool whole = fileName.size() == FoundNameRecord::kLength;
   const pc::NameOrder key = pc::nameOrder(fileName);
   if (whole && !table_.empty()) return InTable(key);
-  return Bisect(bound_, [&](int64_t n) {
-           if (!whole || n > int64_t(names_.size())) return file_->get(n).compare(fileName);
+  return Bisect(int64_t(names_.size()) + 1, [&](int64_t n) {
+           if (!whole) return file_->get(n).compare(fileName);
            const auto order = names_[std::size_t(n - 1)] <=> key;
            return order < 0 ? -1 : order > 0 ? 1 : 0;
          }) != 0;

@@ -184,6 +184,8 @@ void RunPackPass(pc::Machine& m, MembmgrState& s, const std::string& bak,
   // The purges are logged only once the new USERS and USERS.IND are in place.
   users.Flush();
   indexOut.Flush();
+  // On disk before USERS changes, so the new index follows it at once.
+  if (const int e = index.file().flush()) throw pc::FileFault{e, s.UsersIndexFile(), "write"};
   pc::DosFile& written = *users.sink.file;
   if (const int e = written.truncateHere()) throw pc::FileFault{e, s.UsersSortFile(), "write"};
   PutInPlaceOfUsers(m, s, s.UsersSortFile(), std::move(users.sink.file));

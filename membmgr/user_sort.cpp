@@ -31,8 +31,6 @@ UsersScratch::~UsersScratch() {
 }
 
 std::unique_ptr<pc::DosFile> SortUsersAside(pc::Machine& m, MembmgrState& s) {
-  s.StopRow = kSortStopRow;
-  UsersHold::Take(m, s);
   RemoveOrStop(m, s, s.UsersSortFile());
   std::string reason;
   RunColat(m, ColatUsersSortCommand(s.RW_path), &reason);

@@ -13,8 +13,8 @@ class Machine;
 
 namespace korven {
 
-// Sorts USERS into USERS.SRT, holding USERS (membmgr/users_hold.h) from
-// here on: a USERS.SRT left by an earlier run is deleted first, so that
+// Sorts USERS into USERS.SRT under the hold on USERS (membmgr/users_hold.h)
+// that the caller's UsersScratch took: a USERS.SRT left by an earlier run is deleted first, so that
 // only this run's output counts, and the output is taken only when it is
 // exactly as long as USERS. Returns USERS.SRT, held as USERS is; the caller
 // removes it on the way out (UsersScratch) unless it takes USERS's place. A

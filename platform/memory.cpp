@@ -113,7 +113,7 @@ void Memory::fillCells(uint16_t seg, uint16_t off, uint8_t ch, uint8_t attr, std
 void Memory::scrollWindow(const WindowShape& w, int lines, uint8_t attr) {
   if (w.rows <= 0 || w.width == 0) return;
   const int n = (lines <= 0 || lines >= w.rows) ? w.rows : lines;
-  if (n < w.rows && w.stride > 0 && w.width <= w.stride) {
+  if (n < w.rows && w.stride > 0 && w.width <= w.stride && ScrolledWindow::fits(w)) {
     window_.scroll(video_.data(), w, n, attr);
     return;
   }

@@ -28,7 +28,6 @@ void ScrolledWindow::scroll(uint8_t* video, const WindowShape& w, int lines, uin
 
 void ScrolledWindow::settle(uint8_t* video) {
   if (turn_ == 0) return;
-  static constexpr std::size_t kMaxRows = 25, kMaxWidth = 512;
   uint8_t rows[kMaxRows * kMaxWidth];
   const WindowShape& w = shape_;
   for (int r = 0; r < w.rows; ++r)

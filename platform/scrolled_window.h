@@ -35,8 +35,11 @@ inline void blankCells(uint8_t* row, std::size_t bytes, uint8_t attr) {
 
 class ScrolledWindow {
  public:
-  // Whether the rows stand rotated.
-  bool active() const { return turn_ != 0; }
+  // The largest window kept rotated (settling it goes through a buffer of
+  // this size); a larger one is scrolled by moving its rows.
+  static constexpr int kMaxRows = 25;
+  static constexpr std::size_t kMaxWidth = 512;
+  static bool fits(const WindowShape& w) { return w.rows <= kMaxRows && w.width <= kMaxWidth; }
 
   // Where the byte that the screen shows at video index i stands.
   std::size_t physical(std::size_t i) const {
