@@ -72,5 +72,5 @@ int run_catbuild(pc::Machine& m, const std::vector<std::string>& /*args*/) {
   if (s.CfgPopularStatic) OfferPopularFiles(m, s);
   m.con.newline();
   m.con.print("CATBUILD completed.");
-  return copied ? 0 : kFileFailed;
+  return copied ? 0 : kFileFailureStatus;
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "catalog/catalog_records.h"
+#include "lib/standard_stop.h"
 #include "platform/files.h"
 #include "platform/machine.h"
 
@@ -53,10 +54,6 @@ inline constexpr std::string_view kFileHistBakName = "FILEHIST.BAK";
 
 // Record numbers, continuation counts and index positions are 16-bit.
 inline constexpr int kMaxRecords = 32767;
-
-// The exit status of a stop caused by a file that could not be opened,
-// read, written, deleted or replaced.
-inline constexpr int kFileFailed = 1;
 
 // Ends the build: the standard beep, the message at row 12.
 [[noreturn]] void StopBuild(pc::Machine& m, const std::string& reason, int exitCode = 0);

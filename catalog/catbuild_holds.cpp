@@ -28,7 +28,7 @@ pc::TextReader HoldCatalogText(pc::Machine& m, const Settings& s) {
     if (fault.error == pc::doserr::FileNotFound || fault.error == pc::doserr::PathNotFound)
       RequireFile(m, s.CfgCatalogText, std::string(kProgram));
     // There but held: by another build, or by a program editing the text.
-    StopBuild(m, fault.message(), kFileFailed);
+    StopBuild(m, fault.message(), kFileFailureStatus);
   }
 }
 

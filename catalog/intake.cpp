@@ -15,10 +15,6 @@ namespace korven::intake {
 namespace {
 
 constexpr int kTextFg = 14, kTextBg = 15, kDataDir = 28;
-// The intake file could not be opened or written: nothing the operator can
-// merge, so a batch file must not take the run for a success.
-constexpr int kFailed = 1;
-
 struct Job {
   pc::Machine& m;
   // What the run appends, written in one piece at its end: a write that
@@ -94,7 +90,7 @@ int run_intake(pc::Machine& m, const std::vector<std::string>& args) {
   if (!IsBareFileName(command.intakeName))
     OrderlyStop(m, "Intake file " + command.intakeName + " is not a plain file name.  " +
                        program + " terminated.",
-                kFailed);
+                kFileFailureStatus);
   // "@" alone names a file of masks too, one without a name, which is not there.
   const bool fromMaskFile = !command.mask.empty() && command.mask[0] == '@';
   const std::string maskFile = MaskFileName(command.mask);
@@ -120,7 +116,7 @@ int run_intake(pc::Machine& m, const std::vector<std::string>& args) {
     m.con.beep();
     m.con.locate(kCompletedRow, 1);
     m.con.printLine(fault.message() + "  " + program + " terminated.");
-    m.exit(kFailed);
+    m.exit(kFileFailureStatus);
   }
   m.con.locate(kCompletedRow, 1);
   m.con.printLine(std::string(kCompleted));

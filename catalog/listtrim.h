@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "catalog/print_line.h"
+#include "lib/standard_stop.h"
 #include "platform/machine.h"
 
 namespace korven::listtrim {
@@ -18,9 +19,6 @@ inline constexpr std::string_view kProgram = "LISTTRIM";
 inline constexpr std::string_view kDefaultCatalogText = "DIR";
 // The names read from the list; the rest of it is not read.
 inline constexpr std::size_t kMaxNames = 1000;
-
-// The exit status of a stop caused by a file that could not be read or written.
-inline constexpr int kFileFailed = 1;
 
 // Ends the run with the standard beep and reason at row 12.
 [[noreturn]] void StopTrim(pc::Machine& m, const std::string& reason, int exitCode = 0);

@@ -20,7 +20,7 @@ std::vector<std::string> ReadMissingNames(pc::Machine& m, const std::string& lis
         names.push_back(DirName(item));
       }
   } catch (const pc::FileFault& fault) {
-    StopTrim(m, fault.message(), kFileFailed);
+    StopTrim(m, fault.message(), kFileFailureStatus);
   }
   return names;
 }

@@ -93,7 +93,7 @@ int PruneCatalog(pc::Machine& m, PrintLine& out, const std::string& catalogText,
     log.close();
     kept.Commit();
   } catch (const pc::FileFault& fault) {
-    StopTrim(m, out, fault.message() + "  " + catalogText + " is unchanged.", kFileFailed);
+    StopTrim(m, out, fault.message() + "  " + catalogText + " is unchanged.", kFileFailureStatus);
   }
   return removed;
 }

@@ -55,8 +55,7 @@ Output ChooseOutput(pc::Machine& m) {
 }  // namespace
 
 void StopCheck(pc::Machine& m, const std::string& reason) {
-  constexpr int kFileFailed = 1;
-  OrderlyStop(m, reason + "  " + std::string(kProgram) + " terminated.", kFileFailed);
+  OrderlyStop(m, reason + "  " + std::string(kProgram) + " terminated.", kFileFailureStatus);
 }
 
 void StopCheckHere(pc::Machine& m, const std::string& reason) {

@@ -33,8 +33,7 @@ bool CheckOnePath(pc::Machine& m) {
   try {
     result = ScanPath(m, s, path, printer, out);
   } catch (const pc::FileFault& fault) {
-    constexpr int kFileFailed = 1;
-    FileFaultStop(m, fault, std::string(kProgram), kFileFailed);
+    FileFaultStop(m, fault, std::string(kProgram), kFileFailureStatus);
   }
 
   m.con.locate(2, 1);

@@ -1,14 +1,12 @@
 // The summary of a scan and the delete pass over the files not found.
 #include "catalog/pathscan.h"
 #include "lib/file_services.h"
+#include "lib/standard_stop.h"
 #include "platform/numbers.h"
 
 namespace korven::pathscan {
 
 namespace {
-// A refused delete is a failed file operation: a batch file must see it.
-constexpr int kDeleteFailed = 1;
-
 void DeleteListed(pc::Machine& m, const std::string& path, const std::vector<std::string>& names) {
   for (const std::string& name : names) {
     int error = 0;
@@ -18,7 +16,7 @@ void DeleteListed(pc::Machine& m, const std::string& path, const std::vector<std
       m.con.printLine(path + name + " couldn't be deleted" +
                       (error == pc::doserr::FileNotFound ? " (it is gone)" : "") + "!  " +
                       std::string(kProgram) + " terminated.");
-      m.exit(kDeleteFailed);
+      m.exit(kFileFailureStatus);
     }
     m.con.printLine(path + name + " deleted.");
   }

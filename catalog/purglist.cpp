@@ -44,7 +44,7 @@ int run_purglist(pc::Machine& m, const std::vector<std::string>& /*args*/) {
     listvrfy::DrawHaltLine(m, s.titleFg, s.titleBg);
     totals = PurgeListed(m, s, list, out);
   } catch (const pc::FileFault& fault) {
-    FileFaultStop(m, fault, std::string(kProgram), kFileFailed);
+    FileFaultStop(m, fault, std::string(kProgram), kFileFailureStatus);
   }
   for (int i = 0; i < kClosingBlankLines; ++i) PrintScrollLine(m, out, "");
 
@@ -58,5 +58,5 @@ int run_purglist(pc::Machine& m, const std::vector<std::string>& /*args*/) {
   m.con.printLine("bytes.");
   // The run goes on past a file it could not delete, but a batch file must
   // learn that one is still there.
-  return totals.refused ? kFileFailed : 0;
+  return totals.refused ? kFileFailureStatus : 0;
 }

@@ -9,14 +9,12 @@
 #include <vector>
 
 #include "catalog/print_line.h"
+#include "lib/standard_stop.h"
 #include "platform/machine.h"
 
 namespace korven::purglist {
 
 inline constexpr std::string_view kProgram = "PURGLIST";
-// The exit status of a run that a file it could not open or delete spoilt.
-inline constexpr int kFileFailed = 1;
-
 // What the program keeps of KORVEN.CFG.
 struct Settings {
   int titleFg = 7;                 // line 116

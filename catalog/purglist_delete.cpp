@@ -18,7 +18,7 @@ int64_t LengthOf(pc::Machine& m, const std::string& file, PrintLine& out) {
     StopBelowPrintLines(m, out,
                         file + " couldn't be opened (DOS error " + std::to_string(error) + ").  " +
                             std::string(kProgram) + " terminated.",
-                        kFileFailed);
+                        kFileFailureStatus);
   return f->size();
 }
 

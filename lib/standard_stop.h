@@ -12,6 +12,10 @@ struct FileFault;
 
 namespace korven {
 
+// The exit status of a stop caused by a failed read, write, create, delete
+// or rename.
+inline constexpr int kFileFailureStatus = 1;
+
 // Returns when file can be opened for reading, as FileThere tests; when it
 // is not there, stops with "File <file> couldn't be found!  <program>
 // terminated." and exit code 0.

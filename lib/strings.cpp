@@ -106,8 +106,6 @@ int TrimBlanks(std::string& s, int mode) { return TrimInPlace(s, mode, IsBlank);
 
 int TrimSpaces(std::string& s, int mode) { return TrimInPlace(s, mode, IsSpace); }
 
-std::string_view TrimmedBlanks(std::string_view s, int mode) { return Trimmed(s, mode, IsBlank); }
-
 std::string_view TrimmedSpaces(std::string_view s, int mode) { return Trimmed(s, mode, IsSpace); }
 
 int StripChars(std::string& s, const std::string& chars) {

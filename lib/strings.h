@@ -43,8 +43,7 @@ void FieldPos(const std::string& text, const std::string& delim, int n,
 int TrimBlanks(std::string& s, int mode);
 // As TrimBlanks, but only the space (32) counts as a blank.
 int TrimSpaces(std::string& s, int mode);
-// The part of s that TrimBlanks / TrimSpaces would keep, without moving it.
-std::string_view TrimmedBlanks(std::string_view s, int mode);
+// The part of s that TrimSpaces would keep, without moving it.
 std::string_view TrimmedSpaces(std::string_view s, int mode);
 // Removes every occurrence of each character of chars, one character after
 // the other, closing the gaps. Returns the remaining length.

@@ -19,6 +19,7 @@
 #include <memory>
 #include <string>
 
+#include "lib/standard_stop.h"
 #include "membmgr/user_names.h"
 #include "membmgr/user_rating.h"
 #include "membmgr/user_record.h"
@@ -140,9 +141,6 @@ void DrawBoxWindow(pc::Machine& m, int top, int left, int bottom, int right, int
 void RestoreLockKeys(pc::Machine& m, const MembmgrState& s);
 // Restores the lock keys and ends the program (exit code 0).
 [[noreturn]] void EndMembmgr(pc::Machine& m, const MembmgrState& s);
-
-// The exit code of a stop that a failed file operation caused.
-inline constexpr int kFileFailureStatus = 1;
 
 // USERS.IND written for the USERS in place when s.IndexDue says it is
 // not, then beep, message at row, column 1 (with a line end unless that

@@ -124,7 +124,7 @@ void Sync(pc::Machine& m, const std::vector<std::string>& args) {
     StopSync(m,
              lockFile + " is still held after the lock wait (line 78) of " +
                  std::to_string(target.CfgLockWait) + " seconds.",
-             kFailedFileStatus);
+             kFileFailureStatus);
   HeldLock lock(m, lockFile);
   UpdateTarget(m, target, *caller);
   lock.release();
@@ -142,7 +142,7 @@ int run_rostsync(pc::Machine& m, const std::vector<std::string>& args) {
     korven::rostsync::Sync(m, args);
   } catch (const pc::FileFault& f) {
     // The lock, if taken, was released on the way out.
-    korven::rostsync::StopSync(m, f.message(), korven::rostsync::kFailedFileStatus);
+    korven::rostsync::StopSync(m, f.message(), korven::kFileFailureStatus);
   }
   return 0;
 }

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "lib/standard_stop.h"
 #include "membmgr/user_record.h"
 #include "platform/machine.h"
 #include "usertools/section_defaults.h"
@@ -74,10 +75,6 @@ UserRecord NewTargetUser(const UserRecord& source, const TargetSettings& target,
                          const std::optional<SectionDefaults>& defaults);
 // Why the settings cannot make a new user; empty when they can.
 std::string NewUserSettingsFault(const TargetSettings& target);
-
-// The exit status of a stop on a file that could not be opened, read or
-// written (a file another program holds included); other stops give 0.
-inline constexpr int kFailedFileStatus = 1;
 
 // Ends the run with the orderly stop's beep and message.
 [[noreturn]] void StopSync(pc::Machine& m, const std::string& reason, int exitCode = 0);
