@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <new>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "outside/colat/dos_streams.h"
 #include "outside/colat/external_sort.h"
 #include "outside/colat/key_index_sort.h"
+#include "outside/colat/line_index_sort.h"
 #include "outside/colat/sort_memory.h"
 #include "outside/colat/sort_error.h"
 #include "platform/machine.h"
@@ -51,15 +53,24 @@ colat::SortStats sortInto(pc::Machine& m, const colat::ColatCommand& cmd,
 
 colat::SortStats sortFile(pc::Machine& m, const colat::ColatCommand& cmd,
                           const colat::SortLimits& limits) {
-  if (cmd.spec.recordLength == 0) {
-    pc::TextReader reader(m.dos, cmd.input, pc::Share::Shared);
-    colat::DosTextLines lines(reader);
-    return sortInto(m, cmd, lines, limits);
-  }
   int error = 0;
   std::unique_ptr<pc::DosFile> in = m.dos.open(cmd.input, pc::Access::Read, pc::Share::Shared, error);
   if (!in) throw pc::FileFault{error, cmd.input, "open"};
   const auto bytes = static_cast<std::uint64_t>(in->size());
+  if (cmd.spec.recordLength == 0) {
+    if (!in->linuxPath().empty() && colat::mayIndexLines(cmd.spec, bytes))
+      if (std::optional<colat::LineIndex> index = colat::indexLines(in->linuxPath(), bytes, cmd.spec))
+        return sortInto(m, cmd, [&](colat::ByteSink& sink, const std::string&) {
+          // An eighth of the input a window: the index beside it stays below
+          // what the in-memory runs would take.
+          const std::size_t window = std::clamp<std::size_t>(bytes / 8, 4u << 20, limits.runBytes);
+          return colat::sortByLineIndex(in->linuxPath(), std::move(*index), sink, cmd.spec, window);
+        });
+    in.reset();
+    pc::TextReader reader(m.dos, cmd.input, pc::Share::Shared);
+    colat::DosTextLines lines(reader);
+    return sortInto(m, cmd, lines, limits);
+  }
   if (!in->linuxPath().empty() && colat::suitsKeyIndexSort(cmd.spec, bytes))
     return sortInto(m, cmd, [&](colat::ByteSink& sink, const std::string&) {
       // A quarter of the input a window: four passes over it, from the page

@@ -9,9 +9,16 @@ std::size_t DosFileSource::read(char* buf, std::size_t n) {
 }
 
 bool DosTextLines::next(std::string_view& record) {
-  if (!reader_.readLine(line_)) return false;
-  record = line_;
-  return true;
+  return reader_.readLine(record);
+}
+
+void ReplacingSink::write(const char* data, std::size_t n) {
+  writer_.write(std::string_view(data, n));
+  unstarted_ += n;
+  if (unstarted_ >= FlushEvery) {
+    writer_.file().startFlush();
+    unstarted_ = 0;
+  }
 }
 
 }  // namespace colat

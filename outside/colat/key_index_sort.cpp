@@ -1,23 +1,17 @@
 #include "outside/colat/key_index_sort.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <vector>
 
 #include "outside/colat/packed_key.h"
 #include "outside/colat/parallel_sort.h"
+#include "outside/colat/positional_file.h"
 #include "outside/colat/sort_error.h"
 
 namespace colat {
 namespace {
 
-// Smaller inputs sort fast enough in memory; the in-memory path stays the
-// one most inputs take.
-constexpr std::uint64_t MinInputBytes = 32u << 20;
 // Records gathered by one thread at a time.
 constexpr std::size_t GatherBytes = 1u << 20;
 
@@ -28,50 +22,18 @@ struct IndexEntry {
   std::uint32_t record = 0;
 };
 
-std::uint64_t bigEndian(const char* p, std::size_t n) {
-  std::uint64_t v = 0;
-  for (std::size_t i = 0; i < 8; ++i) v = v << 8 | (i < n ? static_cast<unsigned char>(p[i]) : 0u);
-  return v;
-}
-
-class File {
- public:
-  explicit File(const std::string& path) : path_(path), fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
-    if (fd_ < 0) throw SortError("cannot open " + path + ": " + std::strerror(errno));
-  }
-  ~File() { ::close(fd_); }
-  File(const File&) = delete;
-  File& operator=(const File&) = delete;
-  // Exactly n bytes at pos, or SortError.
-  void readAt(std::uint64_t pos, char* buf, std::size_t n) const {
-    while (n > 0) {
-      const ssize_t got = ::pread(fd_, buf, n, static_cast<off_t>(pos));
-      if (got < 0 && errno == EINTR) continue;
-      if (got <= 0) throw SortError(got < 0 ? "cannot read " + path_ + ": " + std::strerror(errno)
-                                            : path_ + " became shorter while it was sorted");
-      buf += got;
-      n -= static_cast<std::size_t>(got);
-      pos += static_cast<std::uint64_t>(got);
-    }
-  }
-
- private:
-  std::string path_;
-  int fd_;
-};
-
 }  // namespace
 
 bool suitsKeyIndexSort(const SortSpec& spec, std::uint64_t bytes) {
   const std::size_t len = spec.recordLength;
-  if (len == 0 || spec.keys.empty() || bytes < MinInputBytes || bytes % len != 0) return false;
+  if (len == 0 || spec.keys.empty() || bytes < MinIndexSortBytes || bytes % len != 0) return false;
   if (bytes / len > UINT32_MAX) return false;
   return sizeof(IndexEntry) + packedKeyWidth(spec) < len / 2;
 }
 
 SortStats sortByKeyIndex(const std::string& linuxPath, std::uint64_t bytes, ByteSink& output,
                          const SortSpec& spec, std::size_t windowBytes) {
-  const File file(linuxPath);
+  const PositionalFile file(linuxPath);
   const std::size_t len = spec.recordLength, width = packedKeyWidth(spec);
   const std::size_t count = static_cast<std::size_t>(bytes / len);
   const std::size_t perBlock = std::max<std::size_t>(1, GatherBytes / len);
@@ -92,7 +54,7 @@ SortStats sortByKeyIndex(const std::string& linuxPath, std::uint64_t bytes, Byte
       for (std::size_t i = 0; i < n; ++i) {
         char* key = keys.data() + (r0 + i) * width;
         packKey(buf.data() + i * len, spec, key);
-        entries[r0 + i] = IndexEntry{bigEndian(key, width), width > 8 ? bigEndian(key + 8, width - 8) : 0,
+        entries[r0 + i] = IndexEntry{bigEndianPrefix(key, width), width > 8 ? bigEndianPrefix(key + 8, width - 8) : 0,
                                      static_cast<std::uint32_t>(r0 + i)};
       }
     }

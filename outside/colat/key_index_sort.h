@@ -15,6 +15,10 @@
 
 namespace colat {
 
+// Smaller inputs sort fast enough in memory; the in-memory path stays the
+// one most inputs take.
+constexpr std::uint64_t MinIndexSortBytes = 32u << 20;
+
 // Whether a file of `bytes` bytes suits the key-index sort under spec.
 bool suitsKeyIndexSort(const SortSpec& spec, std::uint64_t bytes);
 

@@ -14,6 +14,7 @@
 #include "outside/colat/external_sort.h"
 #include "outside/colat/record_io.h"
 #include "outside/colat/sort_error.h"
+#include "outside/colat/tests/string_sink.h"
 
 namespace colat {
 namespace {
@@ -46,12 +47,6 @@ class LineSource : public RecordSource {
  private:
   std::vector<std::string> lines_;
   std::size_t next_ = 0;
-};
-
-class StringSink : public ByteSink {
- public:
-  void write(const char* data, std::size_t n) override { text.append(data, n); }
-  std::string text;
 };
 
 class ScratchDir : public ::testing::Test {

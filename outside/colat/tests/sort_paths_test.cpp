@@ -15,16 +15,11 @@
 #include "outside/colat/key_index_sort.h"
 #include "outside/colat/parallel_sort.h"
 #include "outside/colat/sort_error.h"
+#include "outside/colat/tests/string_sink.h"
 #include "outside/colat/sort_memory.h"
 
 namespace colat {
 namespace {
-
-class StringSink : public ByteSink {
- public:
-  void write(const char* data, std::size_t n) override { text.append(data, n); }
-  std::string text;
-};
 
 TEST(ParallelStableSort, EqualsOneStableSortWithManyTies) {
   std::mt19937 rng(7);
