@@ -169,7 +169,8 @@ TEST_F(ShellTest, StatusIsTheExitCodeOrTheSignalAndHooksSurroundTheChild) {
 // Commands run together each start before any is waited for: the first waits
 // (boundedly) for a mark the second leaves, so run in turn it would not see it.
 TEST_F(ShellTest, CommandsRunTogetherRunAtOnceAndEachHasItsStatus) {
-  program("bin/waiter", "i=0\nwhile [ ! -e MARK ] && [ $i -lt 500 ]; do sleep 0.02; i=$((i+1)); done\n"
+  // The test's PATH holds no sleep: the standard one is asked for by name.
+  program("bin/waiter", "i=0\nwhile [ ! -e MARK ] && [ $i -lt 500 ]; do command -p sleep 0.02; i=$((i+1)); done\n"
                         "[ -e MARK ] && exit 3\nexit 4\n");
   program("bin/marker", "echo > MARK\nexit 5\n");
   std::string events;
