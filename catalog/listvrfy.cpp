@@ -87,15 +87,18 @@ int run_listvrfy(pc::Machine& m, const std::vector<std::string>& /*args*/) {
                                          {m, std::string(kSortedTextName)},
                                          {m, std::string(kFoundBinName)}};
   try {
-    const int64_t found = CollectFoundNames(m, s.downloadPaths);
+    FoundText found = CollectFoundNames(m, s.downloadPaths);
     m.con.newline();
     m.con.print("Done. ");
-    m.con.printItem(found);
+    m.con.printItem(found.count);
     m.con.printLine("files were read.");
     m.con.newline();
 
+    // The sort is foreseen while COLAT runs, and what COLAT made is checked
+    // against the forecast before the forecast's work is taken.
+    SortForecast forecast(std::move(found.lines));
     SortFoundNames(m);
-    FoundNames names(m);
+    FoundNames names(m, &forecast);
     const CheckResult result = CheckCatalogue(m, s, names);
     names.Discard(m);
     ReportMissing(m, result, output, listName);

@@ -15,6 +15,7 @@
 #include <random>
 
 #include "platform/dos_file.h"
+#include "platform/dos_listing.h"
 #include "platform/dos_names.h"
 #include "platform/printer.h"
 
@@ -234,37 +235,26 @@ struct Dos::Impl {
 
     DIR* d = ::opendir(p.dir.c_str());
     if (!d) return doserr::PathNotFound;
-    // Every entry a search may offer: its upper-case name, its spelling and
-    // its type. Of the spellings of one name, the one the name finds is the
-    // exact upper-case one, else the first in byte order: in either case the
-    // first of its group once sorted, as an upper-case letter sorts before
-    // its lower-case one. A valid 8.3 name has at most 12 characters, none of
-    // them NUL, so its name order is that of its upper-case name.
-    struct Entry {
-      NameOrder key;
-      uint32_t at;  // the spelling's place in spellings
-      uint8_t length;
-      unsigned char type;
-    };
-    std::vector<Entry> entries;
-    // The spellings, and beside them (at the same places) their upper-case names.
-    std::string spellings, uppers;
+    // Every entry a search may offer: its upper-case name (as its name order:
+    // a valid 8.3 name has at most 12 characters, none of them NUL), its
+    // spelling and its type. Of the spellings of one name, the one the name
+    // finds is the exact upper-case one, else the first in byte order: in
+    // either case the first of its group once sorted, as an upper-case letter
+    // sorts before its lower-case one.
+    std::vector<ListedEntry> entries;
+    std::string spellings;
     while (const dirent* e = ::readdir(d)) {
       const std::string_view name = e->d_name;
+      char upper[12];
       // A file named like a device cannot be reached by its name: opening the
       // name opens the device, so no search offers it.
-      if (!isValidShortName(name) || deviceNamed(name) != Device::None) continue;
-      const std::string upper = upperCase(name);
-      entries.push_back({nameOrder(upper), uint32_t(spellings.size()), uint8_t(name.size()), e->d_type});
+      if (!listedUpper(name, upper)) continue;
+      entries.push_back({nameOrder(std::string_view(upper, name.size())), uint32_t(spellings.size()),
+                         uint8_t(name.size()), e->d_type});
       spellings += name;
-      uppers += upper;
     }
-    const auto spelling = [&](const Entry& e) { return std::string(spellings, e.at, e.length); };
-    std::sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
-      if (a.key != b.key) return a.key < b.key;
-      return std::string_view(spellings).substr(a.at, a.length) <
-             std::string_view(spellings).substr(b.at, b.length);
-    });
+    const auto spelling = [&](const ListedEntry& e) { return std::string(spellings, e.at, e.length); };
+    sortListed(entries, spellings);
     // "*.*" and the like: every name fits.
     const bool everyName = maskForm.find_first_not_of('?') == std::string::npos;
 
@@ -282,9 +272,10 @@ struct Dos::Impl {
     // Each status through the open directory: one component to look up.
     const int dirFd = ::dirfd(d);
     for (std::size_t i = 0; i < entries.size(); ++i) {
-      const Entry& e = entries[i];
+      const ListedEntry& e = entries[i];
       if (i > 0 && entries[i - 1].key == e.key) continue;
-      const std::string key(uppers, e.at, e.length);
+      char bytes[12];
+      const std::string key(bytes, nameBytes(e.key, bytes));
       if (!everyName && !fitsMask(maskForm, entryForm(key))) continue;
       if (namesOnly && (e.type == DT_REG || e.type == DT_DIR)) {
         // A plain file is always listed, a directory only when asked for.

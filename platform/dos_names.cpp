@@ -1,5 +1,8 @@
 #include "platform/dos_names.h"
 
+#include <algorithm>
+#include <array>
+#include <bit>
 #include <cstring>
 
 namespace pc {
@@ -25,14 +28,27 @@ bool equalIgnoringCase(std::string_view a, std::string_view b) {
 
 namespace {
 
-bool isNameChar(unsigned char c) {
-  return c > 0x20 && c != 0x7F && !std::strchr("\"*+,./:;<=>?[\\]|", c);
+constexpr bool isNameChar(unsigned char c) {
+  if (c <= 0x20 || c == 0x7F) return false;
+  for (const char* r = "\"*+,./:;<=>?[\\]|"; *r; ++r)
+    if (c == static_cast<unsigned char>(*r)) return false;
+  return true;
 }
+
+// Each byte's upper-case form where it may stand in a name, else 0: a search
+// judges a whole directory's names by it.
+constexpr std::array<unsigned char, 256> kNameUpper = [] {
+  std::array<unsigned char, 256> t{};
+  for (int c = 0; c < 256; ++c)
+    if (isNameChar(static_cast<unsigned char>(c)))
+      t[std::size_t(c)] = static_cast<unsigned char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+  return t;
+}();
 
 bool isPartOk(std::string_view part, std::size_t min, std::size_t max) {
   if (part.size() < min || part.size() > max) return false;
   for (char c : part)
-    if (!isNameChar(static_cast<unsigned char>(c))) return false;
+    if (kNameUpper[static_cast<unsigned char>(c)] == 0) return false;
   return true;
 }
 
@@ -75,13 +91,59 @@ bool fitsMask(std::string_view maskForm, std::string_view nameForm) {
   return true;
 }
 
+bool listedUpper(std::string_view name, char (&upper)[12]) {
+  const std::size_t n = name.size();
+  if (n == 0 || n > 12) return false;
+  std::size_t dot = n;
+  for (std::size_t i = 0; i < n; ++i) {
+    const auto c = static_cast<unsigned char>(name[i]);
+    if (c == '.') {
+      if (dot != n) return false;  // a second dot
+      dot = i;
+      upper[i] = '.';
+      continue;
+    }
+    const unsigned char u = kNameUpper[c];
+    if (u == 0) return false;
+    upper[i] = char(u);
+  }
+  if (dot < 1 || dot > 8 || (dot < n && (n - dot - 1 < 1 || n - dot - 1 > 3))) return false;
+  if (dot != 3 && dot != 4) return true;
+  // Every device's name has three or four characters.
+  const std::string_view base(upper, dot);
+  return base != "NUL" && base != "PRN" && base != "LPT1" && base != "CON";
+}
+
 NameOrder nameOrder(std::string_view name) {
-  unsigned char bytes[12] = {};
-  name.substr(0, sizeof bytes).copy(reinterpret_cast<char*>(bytes), sizeof bytes);
-  NameOrder o;
-  for (int i = 0; i < 8; ++i) o.head = o.head << 8 | bytes[i];
-  for (int i = 8; i < 12; ++i) o.tail = o.tail << 8 | bytes[i];
-  return o;
+  uint64_t head;
+  uint32_t tail;
+  if (name.size() >= 12) {
+    // Most names asked are whole 12-byte records.
+    std::memcpy(&head, name.data(), 8);
+    std::memcpy(&tail, name.data() + 8, 4);
+  } else {
+    unsigned char bytes[12] = {};
+    std::memcpy(bytes, name.data(), name.size());
+    std::memcpy(&head, bytes, 8);
+    std::memcpy(&tail, bytes + 8, 4);
+  }
+  if constexpr (std::endian::native == std::endian::little) {
+    head = __builtin_bswap64(head);
+    tail = __builtin_bswap32(tail);
+  }
+  return NameOrder{head, tail};
+}
+
+std::size_t nameBytes(const NameOrder& order, char (&bytes)[12]) {
+  uint64_t head = order.head;
+  uint32_t tail = order.tail;
+  if constexpr (std::endian::native == std::endian::little) {
+    head = __builtin_bswap64(head);
+    tail = __builtin_bswap32(tail);
+  }
+  std::memcpy(bytes, &head, 8);
+  std::memcpy(bytes + 8, &tail, 4);
+  return std::size_t(std::find(bytes, bytes + 12, '\0') - bytes);
 }
 
 Device deviceNamed(std::string_view component) {

@@ -34,6 +34,15 @@ struct NameOrder {
   auto operator<=>(const NameOrder&) const = default;
 };
 NameOrder nameOrder(std::string_view name);
+// The name whose order is order, back into bytes (12, zero-padded); returns
+// its length: the bytes before the first NUL.
+std::size_t nameBytes(const NameOrder& order, char (&bytes)[12]);
+
+// What a directory search asks of each entry's name, in one pass: is it a
+// valid short name that names no device (isValidShortName, deviceNamed)?
+// If so, upper holds its upper-case form (upperCase) in its first
+// name.size() bytes; otherwise upper holds anything.
+bool listedUpper(std::string_view name, char (&upper)[12]);
 
 // The device a path component names (with or without an extension or a
 // trailing colon), or Device::None.

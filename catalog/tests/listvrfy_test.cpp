@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <random>
 
 #include "lib/screen.h"
 #include "testkit/board.h"
@@ -251,7 +253,7 @@ TEST(Listvrfy, OnlyValidDosNamesOfTheCurrentDirectoryForAnEmptyField) {
   pc::MachineOptions o = board.options();
   o.dos.cwd = board.path("SUB");
   testkit::Session s(o);
-  EXPECT_EQ(korven::listvrfy::CollectFoundNames(s.m(), {""}), 3);
+  EXPECT_EQ(korven::listvrfy::CollectFoundNames(s.m(), {""}).count, 3);
   std::vector<std::string> found;
   for (std::size_t at = 0; at < board.read("SUB/TEMPDIR.$$1").size(); at += 14)
     found.push_back(board.read("SUB/TEMPDIR.$$1").substr(at, 12));
@@ -335,6 +337,73 @@ TEST(Listvrfy, TheLookupAnswersAsTheBisectionDoes) {
   }
 }
 
+// On names in order a lookup walks on from where the last one ended: asked
+// in any order, it finds exactly the names that are there.
+TEST(Listvrfy, NamesInOrderAreFoundInEveryOrderOfAsking) {
+  const auto name = [](int letter) { return std::string(1, char(letter)) + "        ZIP"; };
+  std::vector<pc::NameOrder> held = {pc::nameOrder(std::string(12, '\0'))};
+  for (int letter : std::vector<int>{'B', 'B', 'D', 'F', 'F', 'F', 'H', 0xE9})
+    held.push_back(pc::nameOrder(name(letter)));
+  for (int i = 0; i < 200; ++i) held.push_back(pc::nameOrder("M" + std::to_string(1000 + i) + "    ZIP"));
+  std::sort(held.begin(), held.end());
+  std::vector<pc::NameOrder> asked = held;
+  for (int letter = 'A'; letter <= 'Z'; ++letter) asked.push_back(pc::nameOrder(name(letter)));
+  for (int i = 0; i < 220; i += 3) asked.push_back(pc::nameOrder("M" + std::to_string(1000 + i) + "X   ZIP"));
+  asked.push_back(pc::nameOrder(name(0xFF)));
+  std::sort(asked.begin(), asked.end());
+  std::vector<pc::NameOrder> descending(asked.rbegin(), asked.rend()), shuffled = asked;
+  std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(5));
+  for (const auto* order : {&asked, &descending, &shuffled}) {
+    korven::listvrfy::HeldNames names(held);
+    for (int round = 0; round < 2; ++round)
+      for (const pc::NameOrder& key : *order)
+        EXPECT_EQ(names.Contains(key), std::binary_search(held.begin(), held.end(), key))
+            << key.head << " " << key.tail;
+  }
+}
+
+// The forecast of the sort stands in for TEMPDIR.$$2 only where COLAT made
+// exactly the text foreseen: either way the lookups and TEMPDIR.BIN are
+// those of the file COLAT made.
+TEST(Listvrfy, AForecastStandsInOnlyForTheTextItForesaw) {
+  const std::string a = "A        ZIP", b = "B        ZIP", c = "C        ZIP", d = "D        ZIP";
+  struct Case {
+    const char* what;
+    std::string found, sorted;  // TEMPDIR.$$1, and what COLAT made of it
+    bool foreseen;
+  };
+  const Case cases[] = {
+      {"in order", Lines({a, b, d}), Lines({a, b, d}), true},
+      {"out of order, repeats", Lines({d, a, b, a}), Lines({a, a, b, d}), true},
+      {"nothing found", "", "", true},
+      {"another text", Lines({a, b}), Lines({a, c}), false},
+      {"a longer file", Lines({a, b}), Lines({a, b, c}), false},
+      {"a shorter file", Lines({a, b}), Lines({a}), false},
+      {"no end to the last line", Lines({a, b}), Lines({a}) + b, false},
+      {"out of order", Lines({b, a}), Lines({b, a}), false},
+      {"a line that is no name", Lines({"SHORT", a}), Lines({"SHORT", a}), false},
+      {"a Ctrl-Z", Lines({"A\x1A       ZIP", a}), Lines({"A\x1A       ZIP", a}), false},
+  };
+  for (const Case& k : cases) {
+    std::string records[2];
+    std::vector<bool> answers[2];
+    for (int foreseen = 0; foreseen < 2; ++foreseen) {
+      testkit::Board board;
+      testkit::Session s(board);
+      board.write("TEMPDIR.$$2", k.sorted);
+      korven::listvrfy::SortForecast forecast(k.found);
+      korven::listvrfy::FoundNames names(s.m(), foreseen ? &forecast : nullptr);
+      EXPECT_EQ(names.Foreseen(), foreseen && k.foreseen) << k.what;
+      EXPECT_FALSE(board.exists("TEMPDIR.$$2")) << k.what;
+      records[foreseen] = board.read("TEMPDIR.BIN");
+      for (const std::string& n : {a, b, c, d, std::string("SHORT")}) answers[foreseen].push_back(names.Contains(n));
+      names.Discard(s.m());
+    }
+    EXPECT_EQ(records[1], records[0]) << k.what;
+    EXPECT_EQ(answers[1], answers[0]) << k.what;
+  }
+}
+
 // An empty field of line 25 is the current directory (where the list of
 // names itself is being written), a path that does not exist gives no
 // names; each gets its Scanning line, and TEMPDIR.$$1 holds padded names.
@@ -344,10 +413,11 @@ TEST(Listvrfy, ScanningThePaths) {
   board.write("DL1/A.B", "a");
   testkit::Session s(board);
   s.m().con.locate(3, 1);
-  const int64_t found =
+  const korven::listvrfy::FoundText found =
       korven::listvrfy::CollectFoundNames(s.m(), {"C:\\DL1\\", "", "C:\\NOWHERE\\"});
-  EXPECT_EQ(found, 3);
+  EXPECT_EQ(found.count, 3);
   const std::string text = board.read("TEMPDIR.$$1");
+  EXPECT_EQ(found.lines, text);
   EXPECT_EQ(text.substr(0, 14), "A        B  \r\n");
   EXPECT_TRUE(text.substr(14) == Lines({"ROOT     ZIP", "TEMPDIR  $$1"}) ||
               text.substr(14) == Lines({"TEMPDIR  $$1", "ROOT     ZIP"}))
