@@ -35,12 +35,12 @@ void DrawTitle(pc::Machine& m) {
             ColorAttr(kTitleColour, kBarColour), kPage, kFullSpeed);
 }
 
-struct Tallies {
-  TransferTally downloads, uploads;
+struct Tables {
+  TransferTable downloads, uploads;
 };
 
-Tallies ScanLog(pc::Machine& m, const std::string& log) {
-  Tallies t;
+Tables ScanLog(pc::Machine& m, const std::string& log) {
+  TransferTally downloads, uploads;
   pc::TextReader reader(m.dos, log, kUnshared);
   TransferLogRecord record;
   // The whole log is read: stopping once a table holds 2,000 callers, without
@@ -49,20 +49,20 @@ Tallies ScanLog(pc::Machine& m, const std::string& log) {
     // A line without a name field names no caller (an empty line at the end
     // of the log, a line cut short); it counts for nobody.
     if (record.FieldCount() < TransferLogRecord::kUserField) continue;
-    (record.IsDownload() ? t.downloads : t.uploads).Count(record.User());
+    (record.IsDownload() ? downloads : uploads).Count(record.User());
   }
-  return t;
+  return {downloads.Take(), uploads.Take()};
 }
 
 void WriteReport(pc::Machine& m, const std::string& name, const std::string& log,
-                 const Tallies& t) {
+                 const Tables& t) {
   // The report written over the log it was made from would lose the log.
   if (m.dos.sameFile(name, log))
     OrderlyStop(m, "The report can't be written over the transfer log " + log + ".  " +
                        std::string(kProgram) + " terminated.");
   pc::ReplacingWriter report(m.dos, name);
   std::size_t pieces = 0;
-  WriteReportText(t.downloads.Table(), t.uploads.Table(), [&](std::string_view piece) {
+  WriteReportText(t.downloads, t.uploads, [&](std::string_view piece) {
     report.write(piece);
     // A long report goes on its way to disk as it is written, so the flush
     // of its commit has less to wait for.
@@ -76,16 +76,16 @@ void Run(pc::Machine& m, const std::vector<std::string>& args) {
   DrawTitle(m);
   m.con.newline();
   m.con.printLine("Scanning " + log + "...");
-  Tallies t = ScanLog(m, log);
+  Tables t = ScanLog(m, log);
   m.con.newline();
-  if (!t.downloads.Table().empty()) {
+  if (!t.downloads.empty()) {
     m.con.print("Sorting Downloaders");
-    RankTable(m, t.downloads.Table());
+    RankTable(m, t.downloads);
   }
-  if (!t.uploads.Table().empty()) {
+  if (!t.uploads.empty()) {
     m.con.newline();
     m.con.print("Sorting Uploaders");
-    RankTable(m, t.uploads.Table());
+    RankTable(m, t.uploads);
   }
   m.con.newline();
   std::string report = CommandTail(args);

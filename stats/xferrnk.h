@@ -4,6 +4,7 @@
 // written to a text report, two callers to a line. No host file is changed.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,26 +23,52 @@ struct TransferCount {
 };
 using TransferTable = std::vector<TransferCount>;
 
-// The callers of one direction, in the order they first appear. The names
-// are found through an open-addressed table of their hashes: a log names a
-// caller on every line.
+// The callers of one direction with their counts. A log names a caller on
+// every line: the names are found through an open-addressed table of eight-
+// byte slots (a tag of the name's hash and its entry), and each entry holds
+// the name's first 16 bytes, its length and its count (a longer name's rest
+// is kept aside), so a line costs a slot and an entry, both fetched while
+// the few names counted before it are settled. The entries sit in blocks
+// that never move, so that no copy is made as they grow.
 class TransferTally {
  public:
   void Count(std::string_view name);
-  const TransferTable& Table() const { return table_; }
-  // For the ranking, once the counting is done: reordering the table leaves
-  // the name lookup behind.
-  TransferTable& Table() { return table_; }
+  // The callers in the order they first appear, with their counts; the
+  // tally is left empty.
+  TransferTable Take();
 
  private:
-  // Eight bytes, so that the table stays small enough to be cached.
-  struct Slot {
-    uint32_t hash = 0;   // the low half of the name's hash
-    uint32_t entry = 0;  // position in table_ plus 1; 0 for an empty slot
+  struct Entry {
+    uint64_t head[2];  // the name's first 16 bytes, zero past its end
+    uint32_t size;
+    uint32_t rest;     // a name longer than the head: its place in long_
+    uint64_t count;
   };
+  struct Slot {
+    uint32_t tag;    // the top half of the name's hash
+    uint32_t entry;  // the entry's number plus 1; 0 for an empty slot
+  };
+  // A name on its way in, its slot and then its entry fetched ahead.
+  struct Pending {
+    uint64_t head[2];
+    uint32_t tag;
+    std::size_t size;
+    std::string rest;  // the name past its head
+  };
+  static constexpr std::size_t kAhead = 16;
+  static constexpr int kBlockBits = 12;
+  Entry& At(uint32_t entry) { return blocks_[entry >> kBlockBits][entry & ((1u << kBlockBits) - 1)]; }
+  std::size_t Home(uint32_t tag) const { return std::size_t(tag >> shift_); }
+  void Fetch(const Pending& name);
+  void Settle(const Pending& name);
   void Grow();
-  TransferTable table_;
   std::vector<Slot> slots_;  // a power of two, at most half of them taken
+  std::vector<std::unique_ptr<Entry[]>> blocks_;
+  std::vector<std::string> long_;  // the rests of the names longer than the head
+  uint32_t entries_ = 0;
+  int shift_ = 31;                 // 32 less the bits of a slot's number
+  Pending pending_[kAhead];
+  std::size_t next_ = 0, waiting_ = 0;  // the ring of pending_: next to fill, and how many wait
 };
 
 // The ranked order: more transfers first, equal counts by name in ascending

@@ -1,6 +1,7 @@
 // The two tables of XFERRNK, their ranking and the report they make.
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cstdint>
 #include <stdexcept>
@@ -16,53 +17,92 @@ namespace {
 constexpr std::size_t kEntryWidth = 36, kNameWidth = 30, kCountWidth = 3;
 constexpr std::size_t kLineAfter = 60;  // a line is ended once it grows past this
 constexpr std::string_view kLineEnd = "\r\n";
-constexpr std::size_t kFirstSlots = 1024;
 
 // An entry's place in the ranking as three words compared in turn: its
 // count (more first), then its name, of which the first 16 bytes stand here
 // as two words (zero past its end). Entries whose words agree are told
 // apart by their whole names.
-struct RankKey {
-  uint64_t words[3];
-  std::size_t entry;
-};
-
-RankKey KeyOf(const TransferTable& table, std::size_t entry) {
-  const std::string& name = table[entry].name;
+void WordsOf(const TransferCount& entry, uint64_t words[3]) {
+  const std::string& name = entry.name;
   const std::size_t size = name.size();
   // The sign bit flipped gives the counts' order as unsigned words; all bits
   // flipped turns it round.
-  const uint64_t rank = ~(uint64_t(table[entry].count) ^ (uint64_t(1) << 63));
-  return {{rank, OrderWord(name.data(), std::min<std::size_t>(size, 8)),
-           size > 8 ? OrderWord(name.data() + 8, std::min<std::size_t>(size - 8, 8)) : 0},
-          entry};
+  words[0] = ~(uint64_t(entry.count) ^ (uint64_t(1) << 63));
+  words[1] = OrderWord(name.data(), std::min<std::size_t>(size, 8));
+  words[2] = size > 8 ? OrderWord(name.data() + 8, std::min<std::size_t>(size - 8, 8)) : 0;
 }
 
-// The keys in the order of their words, a byte at a time from the least
-// significant (each pass keeps the order of the ones before it); a byte that
-// all keys share needs no pass.
-void SortByWords(std::vector<RankKey>& keys) {
-  const std::size_t n = keys.size();
-  if (n < 2) return;
-  uint64_t differs[3] = {};  // the bits in which some key differs from the first
-  for (const RankKey& key : keys)
-    for (int w = 0; w < 3; ++w) differs[w] |= key.words[w] ^ keys[0].words[w];
-  std::vector<RankKey> moved(n);
-  std::array<uint32_t, 256> count;
-  for (int w = 2; w >= 0; --w)
-    for (int shift = 0; shift < 64; shift += 8) {
-      if (((differs[w] >> shift) & 0xFF) == 0) continue;
-      count.fill(0);
-      for (const RankKey& key : keys) ++count[(key.words[w] >> shift) & 0xFF];
-      uint32_t at = 0;
-      for (uint32_t& c : count) at += std::exchange(c, at);
-      for (const RankKey& key : keys) moved[count[(key.words[w] >> shift) & 0xFF]++] = key;
-      keys.swap(moved);
-    }
+bool RanksBefore(const TransferCount& i, const TransferCount& j) {
+  return i.count != j.count ? i.count > j.count : i.name < j.name;
 }
 
-bool SameWords(const RankKey& i, const RankKey& j) {
-  return i.words[0] == j.words[0] && i.words[1] == j.words[1] && i.words[2] == j.words[2];
+// The bits in which some entry's words differ from another's, taken in the
+// words' order and packed into one word as far as it has room: the packed
+// words order as the words do, wherever the room sufficed, and a bit that
+// all entries share decides nothing. Each byte of the words is packed
+// through a table of its 256 values.
+class KeyPacker {
+ public:
+  KeyPacker(const uint64_t differs[3], int room) {
+    for (int word = 0; word < 3 && bits_ < room; ++word)
+      for (int shift = 56; shift >= 0 && bits_ < room; shift -= 8) {
+        const unsigned mask = unsigned(differs[word] >> shift) & 0xFF;
+        if (mask == 0) continue;
+        Byte& byte = bytes_.emplace_back();
+        byte.word = word;
+        byte.shift = shift;
+        byte.width = std::popcount(mask);
+        for (unsigned value = 0; value < 256; ++value) {
+          unsigned packed = 0;
+          for (int bit = 7; bit >= 0; --bit)
+            if (mask >> bit & 1) packed = packed << 1 | (value >> bit & 1);
+          byte.packed[value] = uint8_t(packed);
+        }
+        // The last byte that finds room gives its leading bits.
+        byte.drop = std::max(0, bits_ + byte.width - room);
+        byte.width -= byte.drop;
+        bits_ += byte.width;
+      }
+  }
+  int Bits() const { return bits_; }
+  uint64_t Pack(const uint64_t words[3]) const {
+    uint64_t key = 0;
+    for (const Byte& byte : bytes_)
+      key = key << byte.width | unsigned(byte.packed[(words[byte.word] >> byte.shift) & 0xFF] >> byte.drop);
+    return key;
+  }
+
+ private:
+  struct Byte {
+    int word, shift, width, drop;
+    std::array<uint8_t, 256> packed;
+  };
+  std::vector<Byte> bytes_;
+  int bits_ = 0;
+};
+
+// Keys of packed bits above an entry's number, in their order: a digit of at
+// most 11 bits at a time from the least significant (each pass keeps the
+// order of the ones before it), the counts of every digit taken in one pass.
+void SortByBits(std::vector<uint64_t>& keys, int low, int bits) {
+  if (bits == 0) return;
+  constexpr int kMostDigit = 11;
+  const int passes = (bits + kMostDigit - 1) / kMostDigit;
+  const int digit = (bits + passes - 1) / passes;
+  const std::size_t values = std::size_t(1) << digit;
+  const uint64_t mask = values - 1;
+  std::vector<uint32_t> counts(std::size_t(passes) * values);
+  for (const uint64_t key : keys)
+    for (int pass = 0; pass < passes; ++pass) ++counts[std::size_t(pass) * values + ((key >> (low + pass * digit)) & mask)];
+  std::vector<uint64_t> moved(keys.size());
+  for (int pass = 0; pass < passes; ++pass) {
+    uint32_t* const count = counts.data() + std::size_t(pass) * values;
+    uint32_t at = 0;
+    for (std::size_t value = 0; value < values; ++value) at += std::exchange(count[value], at);
+    const int shift = low + pass * digit;
+    for (const uint64_t key : keys) moved[count[(key >> shift) & mask]++] = key;
+    keys.swap(moved);
+  }
 }
 
 void AppendEntry(std::string& out, const TransferCount& entry) {
@@ -123,73 +163,60 @@ void AddSection(ReportOut& out, std::string_view title, const TransferTable& tab
 }
 }  // namespace
 
-void TransferTally::Count(std::string_view name) {
-  if ((table_.size() + 1) * 2 > slots_.size()) Grow();
-  const auto hash = uint32_t(std::hash<std::string_view>{}(name));
-  const std::size_t mask = slots_.size() - 1;
-  for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
-    Slot& slot = slots_[at];
-    if (slot.entry == 0) {
-      if (table_.size() == UINT32_MAX) throw std::length_error("more callers than the tally numbers");
-      table_.push_back({std::string(name), 1});
-      slot = {hash, uint32_t(table_.size())};
-      return;
-    }
-    if (slot.hash == hash && table_[slot.entry - 1].name == name) {
-      ++table_[slot.entry - 1].count;
-      return;
-    }
-  }
-}
-
-void TransferTally::Grow() {
-  std::vector<Slot> old = std::move(slots_);
-  slots_.assign(std::max(kFirstSlots, old.size() * 2), Slot{});
-  const std::size_t mask = slots_.size() - 1;
-  for (const Slot& slot : old) {
-    if (slot.entry == 0) continue;
-    std::size_t at = slot.hash & mask;
-    while (slots_[at].entry != 0) at = (at + 1) & mask;
-    slots_[at] = slot;
-  }
-}
-
 void RankTable(pc::Machine& m, TransferTable& table) {
   // The names are unique, so the ranking is a total order and any sort gives
   // the one result the halving-gap passes would; their dots are still shown.
   if (table.size() > UINT32_MAX) throw std::length_error("more callers than the ranking counts");
-  std::vector<RankKey> keys;
-  keys.reserve(table.size());
-  for (std::size_t entry = 0; entry < table.size(); ++entry) keys.push_back(KeyOf(table, entry));
-  SortByWords(keys);
-  // Names that share their first 16 bytes (or differ only in zero bytes
-  // there) at one count, by the names whole.
-  for (std::size_t first = 0; first < keys.size();) {
-    std::size_t end = first + 1;
-    while (end < keys.size() && SameWords(keys[first], keys[end])) ++end;
-    if (end - first > 1)
-      std::sort(keys.begin() + std::ptrdiff_t(first), keys.begin() + std::ptrdiff_t(end),
-                [&](const RankKey& i, const RankKey& j) { return table[i.entry].name < table[j.entry].name; });
-    first = end;
-  }
-  // Each entry moved to its rank in place, along the cycles of the order
-  // (a key whose entry is its own place is placed), so that no second table
-  // is made.
-  for (std::size_t start = 0; start < keys.size(); ++start) {
-    if (keys[start].entry == start) continue;
-    TransferCount held = std::move(table[start]);
-    for (std::size_t at = start;;) {
-      const std::size_t from = keys[at].entry;
-      keys[at].entry = at;
-      if (from == start) {
-        table[at] = std::move(held);
-        break;
+  const std::size_t n = table.size();
+  if (n > 1) {
+    // Each entry as one word: the packed bits of its words above its number.
+    const int low = std::bit_width(n - 1);
+    const uint64_t number = (uint64_t(1) << low) - 1;
+    uint64_t first[3], differs[3] = {};
+    WordsOf(table[0], first);
+    for (const TransferCount& entry : table) {
+      uint64_t words[3];
+      WordsOf(entry, words);
+      for (int w = 0; w < 3; ++w) differs[w] |= words[w] ^ first[w];
+    }
+    const KeyPacker packer(differs, 64 - low);
+    std::vector<uint64_t> keys(n);
+    for (std::size_t entry = 0; entry < n; ++entry) {
+      uint64_t words[3];
+      WordsOf(table[entry], words);
+      keys[entry] = (packer.Pack(words) << low) | entry;
+    }
+    SortByBits(keys, low, packer.Bits());
+    // Entries whose packed bits agree (names that share their first 16
+    // bytes, or differ only in zero bytes there, or bits past the room) by
+    // their counts and whole names.
+    for (std::size_t start = 0; start < n;) {
+      std::size_t end = start + 1;
+      while (end < n && keys[end] >> low == keys[start] >> low) ++end;
+      if (end - start > 1)
+        std::sort(keys.begin() + std::ptrdiff_t(start), keys.begin() + std::ptrdiff_t(end),
+                  [&](uint64_t i, uint64_t j) { return RanksBefore(table[i & number], table[j & number]); });
+      start = end;
+    }
+    // Each entry moved to its rank in place, along the cycles of the order
+    // (a key whose entry is its own place is placed), so that no second table
+    // is made.
+    for (std::size_t start = 0; start < n; ++start) {
+      if ((keys[start] & number) == start) continue;
+      TransferCount held = std::move(table[start]);
+      for (std::size_t at = start;;) {
+        const std::size_t from = keys[at] & number;
+        keys[at] = (keys[at] & ~number) | at;
+        if (from == start) {
+          table[at] = std::move(held);
+          break;
+        }
+        table[at] = std::move(table[from]);
+        at = from;
       }
-      table[at] = std::move(table[from]);
-      at = from;
     }
   }
-  for (std::size_t gap = table.size();;) {
+  for (std::size_t gap = n;;) {
     m.con.print(".");
     gap /= 2;
     if (gap == 0) return;

@@ -1,0 +1,145 @@
+// XFERRNK's count of each caller's transfers in one direction.
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <stdexcept>
+
+#include "stats/xferrnk.h"
+
+namespace korven::xferrnk {
+
+namespace {
+constexpr std::size_t kHead = 16;
+constexpr std::size_t kFirstSlots = 1024;
+constexpr uint64_t kMix = 0x9E3779B97F4A7C15;
+
+uint64_t Load(const char* p, std::size_t n) {
+  uint64_t word = 0;
+  std::memcpy(&word, p, n);
+  return word;
+}
+
+// The first 16 bytes of name as two words in memory order, zero past its
+// end: loads that overlap, shifted, rather than bytes put together in a
+// buffer (a load of bytes just stored a few at a time waits for them).
+void HeadOf(std::string_view name, uint64_t head[2]) {
+  const char* p = name.data();
+  const std::size_t n = name.size();
+  if (n >= 16) {
+    head[0] = Load(p, 8);
+    head[1] = Load(p + 8, 8);
+  } else if (n > 8) {
+    head[0] = Load(p, 8);
+    head[1] = Load(p + n - 8, 8) >> (8 * (16 - n));
+  } else if (n > 4) {
+    head[0] = Load(p, 4) | (Load(p + n - 4, 4) >> (8 * (8 - n)) << 32);
+    head[1] = 0;
+  } else {
+    head[0] = 0;
+    for (std::size_t i = 0; i < n; ++i) head[0] |= uint64_t(uint8_t(p[i])) << (8 * i);
+    head[1] = 0;
+  }
+}
+
+uint64_t Mixed(uint64_t hash, uint64_t word) {
+  hash = (hash ^ word) * kMix;
+  return hash ^ (hash >> 29);
+}
+
+// The top half of the hash of the head, the size and the rest past the head.
+uint32_t TagOf(const uint64_t head[2], std::size_t size, std::string_view rest) {
+  uint64_t hash = Mixed(Mixed(size, head[0]), head[1]);
+  for (std::size_t at = 0; at < rest.size(); at += 8)
+    hash = Mixed(hash, Load(rest.data() + at, std::min<std::size_t>(8, rest.size() - at)));
+  return uint32_t((hash * kMix) >> 32);
+}
+}  // namespace
+
+void TransferTally::Count(std::string_view name) {
+  if (name.size() > UINT32_MAX) throw std::length_error("a caller's name longer than the tally measures");
+  // The ring is full when the oldest name waits where the next one goes.
+  Pending& next = pending_[next_];
+  if (waiting_ == kAhead)
+    Settle(next);
+  else
+    ++waiting_;
+  HeadOf(name, next.head);
+  next.size = name.size();
+  if (name.size() > kHead)
+    next.rest.assign(name.substr(kHead));
+  else
+    next.rest.clear();
+  next.tag = TagOf(next.head, next.size, next.rest);
+  if (!slots_.empty()) {
+    __builtin_prefetch(&slots_[Home(next.tag)]);
+    Fetch(pending_[(next_ + kAhead / 2) % kAhead]);
+  }
+  next_ = (next_ + 1) % kAhead;
+}
+
+// Halfway through the ring, a name's home slot has come: its entry is
+// fetched if the slot's tag is the name's.
+void TransferTally::Fetch(const Pending& name) {
+  const Slot& slot = slots_[Home(name.tag)];
+  if (slot.entry != 0 && slot.tag == name.tag) __builtin_prefetch(&At(slot.entry - 1), 1);
+}
+
+void TransferTally::Settle(const Pending& name) {
+  if ((std::size_t(entries_) + 1) * 2 > slots_.size()) Grow();
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t at = Home(name.tag);; at = (at + 1) & mask) {
+    Slot& slot = slots_[at];
+    if (slot.entry == 0) {
+      if (entries_ == UINT32_MAX) throw std::length_error("more callers than the tally numbers");
+      uint32_t rest = 0;
+      if (name.size > kHead) {
+        rest = uint32_t(long_.size());
+        long_.push_back(name.rest);
+      }
+      if ((entries_ >> kBlockBits) == blocks_.size())
+        blocks_.push_back(std::make_unique_for_overwrite<Entry[]>(std::size_t(1) << kBlockBits));
+      At(entries_) = {{name.head[0], name.head[1]}, uint32_t(name.size), rest, 1};
+      slot = {name.tag, ++entries_};
+      return;
+    }
+    if (slot.tag != name.tag) continue;
+    Entry& entry = At(slot.entry - 1);
+    if (entry.head[0] == name.head[0] && entry.head[1] == name.head[1] && entry.size == name.size &&
+        (name.size <= kHead || long_[entry.rest] == name.rest)) {
+      ++entry.count;
+      return;
+    }
+  }
+}
+
+void TransferTally::Grow() {
+  if (slots_.size() >= (std::size_t(1) << 31)) throw std::length_error("more callers than the tally holds");
+  std::vector<Slot> old = std::move(slots_);
+  slots_.assign(std::max(kFirstSlots, old.size() * 2), Slot{});
+  shift_ = 32 - std::countr_zero(slots_.size());
+  const std::size_t mask = slots_.size() - 1;
+  for (const Slot& slot : old) {
+    if (slot.entry == 0) continue;
+    std::size_t at = Home(slot.tag);
+    while (slots_[at].entry != 0) at = (at + 1) & mask;
+    slots_[at] = slot;
+  }
+}
+
+TransferTable TransferTally::Take() {
+  for (std::size_t at = (next_ + kAhead - waiting_) % kAhead; waiting_ > 0; --waiting_, at = (at + 1) % kAhead)
+    Settle(pending_[at]);
+  TransferTable table(entries_);
+  for (uint32_t i = 0; i < entries_; ++i) {
+    const Entry& entry = At(i);
+    char head[kHead];
+    std::memcpy(head, entry.head, kHead);
+    table[i].name.assign(head, std::min<std::size_t>(entry.size, kHead));
+    if (entry.size > kHead) table[i].name += long_[entry.rest];
+    table[i].count = int64_t(entry.count);
+  }
+  *this = TransferTally();
+  return table;
+}
+
+}  // namespace korven::xferrnk
