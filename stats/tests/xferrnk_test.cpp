@@ -214,6 +214,71 @@ TEST(XferrnkRanking, RanksAsThePlainSortAcrossEveryByteOfCountAndName) {
   }
 }
 
+// Keys that agree in every bit the ranking packs (one count, names that
+// share their first 16 bytes), and counts that differ in more bits than the
+// packed word has room for beside the entries' numbers.
+TEST(XferrnkRanking, RanksAsThePlainSortWhereThePackedBitsRunOutOrAgree) {
+  std::mt19937 random(11);
+  const std::string shared = "SIXTEEN BYTES AL";
+  const std::vector<int64_t> wide = {0, 1, INT64_MAX, INT64_MAX - 1, int64_t(1) << 62, (int64_t(1) << 62) + 1};
+  for (const std::size_t size : {std::size_t(2), std::size_t(3), std::size_t(700)}) {
+    TransferTable agree, wideCounts;
+    for (std::size_t i = 0; i < size; ++i) {
+      agree.push_back({shared + std::to_string(random() % 1000000) + "#" + std::to_string(i), 3});
+      wideCounts.push_back({"W" + std::to_string(i % 7) + std::string(i % 5, '\0'), wide[i % wide.size()]});
+    }
+    std::sort(wideCounts.begin(), wideCounts.end(),
+              [](const TransferCount& a, const TransferCount& b) { return a.name < b.name; });
+    wideCounts.erase(std::unique(wideCounts.begin(), wideCounts.end(),
+                                 [](const TransferCount& a, const TransferCount& b) { return a.name == b.name; }),
+                     wideCounts.end());
+    std::shuffle(wideCounts.begin(), wideCounts.end(), random);
+    ExpectRankedAsThePlainSort(agree, int(size));
+    ExpectRankedAsThePlainSort(wideCounts, -int(size));
+  }
+}
+
+// The tally against a plain count: names around the length of the head its
+// entries keep (0 to 40 bytes), names that differ only in zero bytes, in
+// their length or past the head, as few names as the ring of names on their
+// way in holds or one more, and enough to grow the table many times.
+TEST(XferrnkTally, CountsAsAPlainCountInTheOrderNamesFirstAppear) {
+  std::mt19937 random(3);
+  const std::string z(1, '\0');
+  std::vector<std::string> edge = {"", z, z + z, "A", "A" + z, "AMY", "AMY ", std::string(8, 'B'),
+                                   std::string(9, 'B'), std::string(16, 'C'), std::string(16, 'C') + z,
+                                   std::string(17, 'C'), std::string(16, 'C') + "D", std::string(40, 'E'),
+                                   std::string(39, 'E') + "F", std::string(16, '\xFF')};
+  for (std::size_t n = 1; n <= 40; ++n) edge.push_back(std::string(n, char('a' + n % 26)));
+  for (const std::size_t callers : {std::size_t(0), std::size_t(1), std::size_t(15), std::size_t(16),
+                                    std::size_t(17), edge.size(), std::size_t(6000)}) {
+    std::vector<std::string> names(edge.begin(), edge.begin() + std::ptrdiff_t(std::min(callers, edge.size())));
+    while (names.size() < callers) {
+      std::string name = "USER " + std::to_string(names.size());
+      if (names.size() % 5 == 0) name = std::string(random() % 30, char(random() % 256)) + name;
+      names.push_back(name);
+    }
+    korven::xferrnk::TransferTally tally;
+    TransferTable expected;
+    std::map<std::string, std::size_t> place;
+    for (std::size_t line = 0; line < callers * 3; ++line) {
+      // Every caller at least once, then callers at random.
+      const std::string& name = names[line < callers ? line : random() % callers];
+      tally.Count(name);
+      const auto [at, added] = place.emplace(name, expected.size());
+      if (added) expected.push_back({name, 0});
+      ++expected[at->second].count;
+    }
+    const TransferTable table = tally.Take();
+    ASSERT_EQ(table.size(), expected.size()) << callers;
+    for (std::size_t i = 0; i < table.size(); ++i) {
+      EXPECT_EQ(table[i].name, expected[i].name) << callers << " at " << i;
+      EXPECT_EQ(table[i].count, expected[i].count) << callers << " at " << i;
+    }
+    EXPECT_TRUE(tally.Take().empty()) << callers;
+  }
+}
+
 TEST(XferrnkEntry, KeepsItsWidthWhateverTheCount) {
   const std::vector<std::pair<TransferCount, std::string>> cases = {
       {{"AMY", 7}, Pad("AMY", 30) + "  7   "},
