@@ -71,8 +71,9 @@ class DosFile {
   virtual int64_t size() const = 0;
   virtual int truncateHere() = 0;  // the file ends at the current position
   virtual int flush() = 0;         // data on disk (fsync)
-  // Starts the data on its way to disk without waiting, so that a flush()
-  // later has less to wait for; nothing is reported, flush() reports.
+  // Starts the data on its way to disk, and the disk's cache emptied on
+  // another thread, without waiting, so that a flush() later has less to
+  // wait for; nothing is reported: flush() waits for it and reports.
   virtual void startFlush() {}
   virtual FileStamp stamp() const = 0;
   virtual int setStamp(FileStamp s) = 0;

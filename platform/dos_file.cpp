@@ -6,7 +6,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <system_error>
+#include <thread>
 
 namespace pc {
 
@@ -25,6 +28,53 @@ constexpr int DenyWriteSlots = 64;
 
 FileId idOf(const struct stat& st) { return FileId{st.st_dev, st.st_ino}; }
 
+int flushError(int linuxErrno) {
+  if (linuxErrno == 0 || linuxErrno == EINVAL) return 0;  // EINVAL: nothing there to flush
+  return linuxErrno == ENOSPC || linuxErrno == EDQUOT ? doserr::DiskFull : doserr::WriteFault;
+}
+
+// The disk's own cache is emptied by a flush of the file's data, which takes
+// a while for a file of megabytes: started on another thread while the
+// program goes on writing, it leaves the flush that the file's commit waits
+// for with little to do. One at a time; a start while one runs is let go,
+// as the next start or the flush takes in what it missed.
+class BackgroundFlush {
+ public:
+  BackgroundFlush() = default;
+  BackgroundFlush(const BackgroundFlush&) = delete;
+  BackgroundFlush& operator=(const BackgroundFlush&) = delete;
+  ~BackgroundFlush() { wait(); }
+
+  void start(int fd) {
+    if (running_.joinable()) {
+      if (!done_.test()) return;
+      running_.join();
+    }
+    done_.clear();
+    try {
+      running_ = std::thread([this, fd] {
+        if (::fdatasync(fd) != 0 && error_ == 0) error_ = errno;
+        done_.test_and_set();
+      });
+    } catch (const std::system_error&) {
+      // No thread to be had: the flush does it all.
+    }
+  }
+  // Waits for the one running; the first failure any of them met (an errno),
+  // once: a flush on the file that follows reports it.
+  int wait() {
+    if (running_.joinable()) running_.join();
+    const int e = error_;
+    error_ = 0;
+    return e;
+  }
+
+ private:
+  std::thread running_;
+  std::atomic_flag done_;
+  int error_ = 0;
+};
+
 class DiskFile final : public DosFile {
  public:
   DiskFile(int fd, int lockFd, FileId id, std::string path, Access access,
@@ -34,6 +84,7 @@ class DiskFile final : public DosFile {
     registered_ = context_->open.emplace(id, fd_);
   }
   ~DiskFile() override {
+    background_.wait();
     context_->open.erase(registered_);
     ::close(fd_);
     if (lockFd_ >= 0) ::close(lockFd_);
@@ -93,11 +144,16 @@ class DiskFile final : public DosFile {
     if (access_ == Access::Read) return doserr::AccessDenied;
     return ::ftruncate(fd_, tell()) == 0 ? 0 : dosErrorOf(errno);
   }
-  void startFlush() override { ::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE); }
+  void startFlush() override {
+    ::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
+    background_.start(fd_);
+  }
   int flush() override {
     if (context_->faults.take({dosName_})) return doserr::DiskFull;
-    if (::fsync(fd_) == 0 || errno == EINVAL) return 0;
-    return errno == ENOSPC || errno == EDQUOT ? doserr::DiskFull : doserr::WriteFault;
+    // A failure the background flush saw is reported to it alone.
+    const int earlier = background_.wait();
+    const int now = ::fsync(fd_) == 0 ? 0 : errno;
+    return flushError(now != 0 ? now : earlier);
   }
   FileStamp stamp() const override {
     struct stat st;
@@ -136,6 +192,7 @@ class DiskFile final : public DosFile {
   }
 
   int fd_, lockFd_;
+  BackgroundFlush background_;
   std::string path_, dosName_;
   Access access_;
   std::shared_ptr<FileContext> context_;

@@ -542,6 +542,12 @@ ReplacingWriter::~ReplacingWriter() {
 void ReplacingWriter::write(std::string_view bytes) {
   if (done_ || !file_) throw FileFault{doserr::InvalidHandle, target_, "write"};
   writeAll(*file_, bytes, target_);
+  // A long file goes on its way to disk as it is written: the flush of the
+  // commit then has little left to wait for.
+  if ((unstarted_ += bytes.size()) >= kStartBytes) {
+    file_->startFlush();
+    unstarted_ = 0;
+  }
 }
 
 void ReplacingWriter::commit() {

@@ -194,6 +194,8 @@ class ReplacingWriter {
   std::string targetPath_, tempPath_;
   std::unique_ptr<DosFile> file_;
   bool done_ = false;
+  static constexpr std::size_t kStartBytes = 1 << 20;
+  std::size_t unstarted_ = 0;  // bytes written since the file was last started to disk
 };
 
 // Renames name, a complete file that file holds open, over target in one
