@@ -38,7 +38,6 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
-#include <variant>
 #include <vector>
 
 namespace korven {
@@ -49,50 +48,98 @@ namespace korven {
 // a temporary string is moved in.
 class PictureItem {
  public:
-  PictureItem(double v) : value_(v) {}
+  enum class Kind : uint8_t { Whole, Double, Single, Text };
+
+  PictureItem(double v) : kind_(Kind::Double) { value_.real = v; }
   // A single-precision value is taken at its own shortest decimal form
   // (1.005f is 1.005, not 1.00499999523...), as a single would print.
-  PictureItem(float v);
+  PictureItem(float v) : kind_(Kind::Single) { value_.single = v; }
+  // An integer is taken as the double it converts to; below 2^53 that is
+  // the integer itself, kept as such.
   template <typename T>
     requires std::is_integral_v<T>
-  PictureItem(T v) : value_(static_cast<double>(v)) {}
-  PictureItem(std::string&& s) : owned_(std::move(s)), value_(std::string_view(owned_)) {}
-  PictureItem(const std::string& s) : value_(std::string_view(s)) {}
-  PictureItem(std::string_view s) : value_(s) {}
-  PictureItem(const char* s) : value_(std::string_view(s)) {}
-  PictureItem(const PictureItem& o)
-      : owned_(o.owned_), value_(o.value_), digits_(o.digits_), decimals_(o.decimals_) {
-    if (o.ownsText()) value_ = std::string_view(owned_);
+  PictureItem(T v) {
+    const double d = static_cast<double>(v);
+    if (d < 9007199254740992.0 && d > -9007199254740992.0) {
+      kind_ = Kind::Whole;
+      value_.whole = static_cast<int64_t>(v);
+    } else {
+      kind_ = Kind::Double;
+      value_.real = d;
+    }
   }
-  PictureItem(PictureItem&& o) noexcept
-      : value_(o.value_), digits_(o.digits_), decimals_(o.decimals_) {
+  PictureItem(std::string&& s) : owned_(std::move(s)), kind_(Kind::Text) { pointAt(owned_); }
+  PictureItem(const std::string& s) : kind_(Kind::Text) { pointAt(s); }
+  PictureItem(std::string_view s) : kind_(Kind::Text) { pointAt(s); }
+  PictureItem(const char* s) : kind_(Kind::Text) { pointAt(s); }
+  PictureItem(const PictureItem& o) : owned_(o.owned_), value_(o.value_), kind_(o.kind_) {
+    if (o.ownsText()) pointAt(owned_);
+  }
+  PictureItem(PictureItem&& o) noexcept : value_(o.value_), kind_(o.kind_) {
     const bool owns = o.ownsText();
     owned_ = std::move(o.owned_);
-    if (owns) value_ = std::string_view(owned_);
+    if (owns) pointAt(owned_);
   }
   PictureItem& operator=(const PictureItem&) = delete;
 
-  bool isNumber() const { return std::holds_alternative<double>(value_); }
-  double number() const { return std::get<double>(value_); }
-  std::string_view text() const { return std::get<std::string_view>(value_); }
-  // A single's shortest form as digits / 10^decimals, with a few decimals,
-  // when it was found so at construction; 0 decimals when not.
-  uint64_t shortestDigits() const { return digits_; }
-  int shortestDecimals() const { return decimals_; }
+  Kind kind() const { return kind_; }
+  bool isNumber() const { return kind_ != Kind::Text; }
+  int64_t whole() const { return value_.whole; }
+  double real() const { return value_.real; }
+  float single() const { return value_.single; }
+  std::string_view text() const { return {value_.text.data, value_.text.size}; }
 
  private:
+  void pointAt(std::string_view s) { value_.text = {s.data(), s.size()}; }
   // Does the text lie in owned_? Then a copy's text lies in the copy's own.
-  bool ownsText() const {
-    return !isNumber() && std::get<std::string_view>(value_).data() == owned_.data();
-  }
+  bool ownsText() const { return kind_ == Kind::Text && value_.text.data == owned_.data(); }
   std::string owned_;
-  std::variant<double, std::string_view> value_;
-  uint64_t digits_ = 0;
-  int decimals_ = 0;
+  union {
+    int64_t whole;
+    double real;
+    float single;
+    struct {
+      const char* data;
+      std::size_t size;
+    } text;
+  } value_;
+  Kind kind_;
 };
 
-// The line that mask renders with items; FormatPictureInto appends it to
-// out, so a caller that keeps out allocates nothing once it has grown.
+// A mask parsed once: the line it prints when every number fits its field
+// (its literals as they stand, each field blank) and where each field lies
+// in it, so a report formats line after line from this form.
+class Picture {
+ public:
+  explicit Picture(std::string_view mask);
+
+  // The line the mask renders with items, appended to out (a caller that
+  // keeps out allocates nothing once it has grown).
+  void appendTo(std::string& out, std::span<const PictureItem> items) const;
+  void appendTo(std::string& out, std::initializer_list<PictureItem> items) const {
+    appendTo(out, std::span<const PictureItem>(items.begin(), items.size()));
+  }
+
+  enum class FieldKind : uint8_t { Digits, WholeString, FixedString };
+  struct Field {
+    FieldKind kind = FieldKind::Digits;
+    std::size_t offset = 0;  // in the blank line
+    int width = 0;           // Digits, FixedString: its characters (none in the blank line for "&")
+    int decimals = 0;        // Digits
+    bool hasPoint = false;
+    bool grouping = false;
+    bool intPositions = false;  // a "#" stands left of the point
+  };
+
+ private:
+  [[noreturn]] void misuse(const char* what) const;
+  std::string mask_;
+  std::string blank_;
+  std::vector<Field> fields_;
+};
+
+// The same for a mask given as text: the last few masks' parsed forms are
+// kept, so a mask used line after line is parsed once.
 std::string FormatPicture(std::string_view mask, std::span<const PictureItem> items);
 inline std::string FormatPicture(std::string_view mask, std::initializer_list<PictureItem> items) {
   return FormatPicture(mask, std::span<const PictureItem>(items.begin(), items.size()));

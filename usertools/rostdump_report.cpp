@@ -26,6 +26,8 @@ constexpr std::array<Column, 20> kColumns = {{
 constexpr std::string_view kPasswordMask = "***************";
 constexpr std::array<std::string_view, 4> kExpertiseLabels = {" B ", " N ", " E ", " T "};
 
+const Picture kListing(kMaskUserListing);
+
 std::string HeaderLine(std::string_view Column::*words) {
   std::string line;
   for (const Column& c : kColumns) {
@@ -67,8 +69,8 @@ std::string ReportLine(const UserRecord& user, float rating) {
 }
 
 void AppendReportLine(std::string& out, const UserRecord& user, float rating) {
-  FormatPictureInto(
-      out, kMaskUserListing,
+  kListing.appendTo(
+      out,
       {user.UserNameField(), kPasswordMask, user.CityField(), user.Logons(),
        DateColumn(user.LastLogon(), "Unknown"), DateColumn(user.FirstLogon(), "Unknown"),
        DateColumn(user.SubscriptionEnd(), "   n/a "), user.UploadCount(), user.UploadKBytes(),

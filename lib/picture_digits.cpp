@@ -1,0 +1,212 @@
+#include "lib/picture_digits.h"
+
+#include "lib/single_shortest.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <iterator>
+#include <string>
+
+namespace korven {
+
+namespace {
+
+constexpr std::string_view kZeros = "0000000000000000000000000000000000000000";
+constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
+constexpr double kBeyondWhole = 9007199254740992.0;  // 2^53
+
+// The decimal digits of n, how many.
+long WholeDigits(uint64_t n, char* digits) {
+  // Two digits at a time from the right, from a table of 00-99.
+  static constexpr auto kPairs = [] {
+    std::array<char, 200> pairs{};
+    for (int i = 0; i < 100; ++i) {
+      pairs[std::size_t(2 * i)] = char('0' + i / 10);
+      pairs[std::size_t(2 * i + 1)] = char('0' + i % 10);
+    }
+    return pairs;
+  }();
+  char reversed[20];
+  char* const end = reversed + sizeof reversed;
+  char* first = end;
+  while (n >= 100) {
+    const auto pair = std::size_t(n % 100) * 2;
+    n /= 100;
+    *--first = kPairs[pair + 1];
+    *--first = kPairs[pair];
+  }
+  if (n >= 10) {
+    *--first = kPairs[std::size_t(n) * 2 + 1];
+    *--first = kPairs[std::size_t(n) * 2];
+  } else {
+    *--first = char('0' + n);
+  }
+  const long count = long(end - first);
+  std::copy(first, end, digits);
+  return count;
+}
+
+// The shortest decimal form of a (not negative, finite): its significant
+// digits into significant (room for 32), and the power of ten of the first.
+// A whole number below 2^53 is its own digits (every shorter form stands
+// for another whole number), so it needs no search for the shortest.
+long ShortestDigits(double a, char* significant, long& exponent) {
+  // Signed conversions: one instruction each, and both numbers fit.
+  if (a < kBeyondWhole && double(static_cast<int64_t>(a)) == a) {
+    const long count = WholeDigits(uint64_t(static_cast<int64_t>(a)), significant);
+    exponent = count - 1;
+    return count;
+  }
+  // A few decimals: m / 10^k with m below 2^50 is rounded once (both are
+  // exact doubles), so the least k for which it gives a back names the
+  // shortest form, m's digits; below 2^50 no second candidate with k
+  // decimals lies as near. An m that gives a back lies within half an ulp of
+  // a times 10^k of it, plus the rounding of the product: below scaled *
+  // 2^-52, so one farther than scaled * 2^-49 needs no division to fail.
+  for (int k = 1; k < int(std::size(kPowers)); ++k) {
+    const double scaled = a * kPowers[k];
+    if (!(scaled < 1125899906842624.0)) break;
+    const auto m = static_cast<int64_t>(scaled + 0.5);
+    if (std::fabs(scaled - double(m)) > scaled * 0x1p-49) continue;
+    if (double(m) / kPowers[k] != a) continue;
+    const long count = WholeDigits(uint64_t(m), significant);
+    exponent = count - 1 - k;
+    return count;
+  }
+  char buf[64];
+  const auto res = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific);
+  const char* const end = res.ptr;
+  const char* e = buf;
+  while (e != end && *e != 'e') ++e;
+  long count = 0;
+  for (const char* c = buf; c != e; ++c)
+    if (*c != '.') significant[count++] = *c;
+  // The exponent: "e", a sign, two or three digits.
+  const char* x = e + 1;
+  const bool negative = x != end && *x == '-';
+  if (x != end && (*x == '-' || *x == '+')) ++x;
+  exponent = 0;
+  for (; x != end; ++x) exponent = exponent * 10 + (*x - '0');
+  if (negative) exponent = -exponent;
+  return count;
+}
+
+// The digits of a shortest form (count significant digits, the first at
+// the power of ten exponent) rounded to `decimals` places, half away from
+// zero, as field digits of a value of the given sign. They live in a buffer
+// kept from one number to the next, so that formatting allocates nothing
+// once it has grown.
+FieldDigits RoundDigits(bool negative, const char* significant, long count, long exponent,
+                        int decimals) {
+  const long intCount = exponent + 1;  // digits before the point
+
+  auto digitAt = [&](long index) { return index >= 0 && index < count ? significant[index] : '0'; };
+  // One place in front for a carry out of the first digit.
+  thread_local std::string buffer;
+  buffer.resize(std::size_t(std::max(intCount, 0L) + decimals + 1));
+  char* const digits = buffer.data();
+  char* const kept = digits + 1;
+  std::size_t size = 0;
+  for (long idx = 0; idx < intCount; ++idx) kept[size++] = digitAt(idx);
+  for (long j = 0; j < decimals; ++j) kept[size++] = digitAt(intCount + j);
+  const char* first = kept;
+  if (digitAt(intCount + decimals) >= '5') {
+    long k = long(size) - 1;
+    while (k >= 0 && kept[k] == '9') kept[k--] = '0';
+    if (k >= 0) {
+      ++kept[k];
+    } else {
+      digits[0] = '1';
+      first = digits;
+      ++size;
+    }
+  }
+  const std::size_t ints = size - std::size_t(decimals);
+  std::size_t zeros = 0;
+  while (zeros < ints && first[zeros] == '0') ++zeros;
+  FieldDigits d;
+  d.ints = std::string_view(first + zeros, ints - zeros);
+  d.fracs = std::string_view(first + ints, std::size_t(decimals));
+  const bool zero = d.ints.empty() && d.fracs.find_first_not_of('0') == std::string_view::npos;
+  d.minus = negative && !zero;
+  return d;
+}
+
+// The digits of n / 10^decimals (n below 2^53, decimals at most 8).
+FieldDigits ScaledWholeDigits(bool negative, uint64_t n, int decimals, DigitScratch& scratch) {
+  FieldDigits d;
+  const auto places = std::size_t(decimals);
+  if (n == 0) {
+    d.fracs = kZeros.substr(0, places);
+    return d;
+  }
+  // Room in front for the zeros of a value below 1.
+  char* const digits = scratch.chars + 8;
+  const auto count = std::size_t(WholeDigits(n, digits));
+  if (count <= places) {
+    char* const first = digits - (places - count);
+    std::fill(first, digits, '0');
+    d.fracs = std::string_view(first, places);
+  } else {
+    d.ints = std::string_view(digits, count - places);
+    d.fracs = std::string_view(digits + count - places, places);
+  }
+  d.minus = negative;
+  return d;
+}
+
+}  // namespace
+
+FieldDigits WholeFieldDigits(int64_t v, int decimals, DigitScratch& scratch) {
+  // A whole number is its own digits with zeros for decimals: no rounding.
+  if (std::size_t(decimals) > kZeros.size()) return DoubleFieldDigits(double(v), decimals, scratch);
+  FieldDigits d;
+  const uint64_t n = v < 0 ? 0 - uint64_t(v) : uint64_t(v);
+  if (n != 0) d.ints = std::string_view(scratch.chars, std::size_t(WholeDigits(n, scratch.chars)));
+  d.fracs = kZeros.substr(0, std::size_t(decimals));
+  d.minus = v < 0;
+  return d;
+}
+
+FieldDigits DoubleFieldDigits(double v, int decimals, DigitScratch& scratch) {
+  const double a = std::fabs(v);
+  if (a < kBeyondWhole && double(static_cast<int64_t>(a)) == a &&
+      std::size_t(decimals) <= kZeros.size())
+    return WholeFieldDigits(v < 0 ? -static_cast<int64_t>(a) : static_cast<int64_t>(a), decimals,
+                            scratch);
+  char significant[32];
+  long exponent = 0;
+  const long count = ShortestDigits(a, significant, exponent);
+  return RoundDigits(v < 0, significant, count, exponent, decimals);
+}
+
+FieldDigits SingleFieldDigits(float v, int decimals, DigitScratch& scratch) {
+  const float fa = std::fabs(v);
+  // Rounding the single itself gives what rounding its shortest form does
+  // unless a half lies between the two; they differ by at most half the
+  // step to the next single, so a value farther than that from a half
+  // rounds either way alike. Over this range every quantity below is an
+  // exact double (the single's 24 bits times 5^8 at most, on a grid of
+  // 2^-43 or coarser), so the test is exact.
+  if (decimals < int(std::size(kPowers)) && fa < 16777216.0f && (fa >= 0x1p-20f || fa == 0)) {
+    const double scale = kPowers[decimals];
+    const double scaled = double(fa) * scale;
+    const double whole = std::floor(scaled);
+    const double fraction = scaled - whole;
+    const double step = double(std::bit_cast<float>(std::bit_cast<uint32_t>(fa) + 1)) - double(fa);
+    if (std::fabs(fraction - 0.5) > step / 2 * scale)
+      return ScaledWholeDigits(v < 0, uint64_t(whole) + (fraction > 0.5), decimals, scratch);
+  }
+  uint64_t digits = 0;
+  int places = 0;
+  if (!SingleDecimalForm(v, digits, places))
+    return DoubleFieldDigits(SingleAtShortestForm(v), decimals, scratch);
+  char significant[32];
+  const long count = WholeDigits(digits, significant);
+  return RoundDigits(v < 0, significant, count, count - 1 - places, decimals);
+}
+
+}  // namespace korven
