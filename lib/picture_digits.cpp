@@ -194,8 +194,8 @@ FieldDigits SingleFieldDigits(float v, int decimals, DigitScratch& scratch) {
   if (decimals < int(std::size(kPowers)) && fa < 16777216.0f && (fa >= 0x1p-20f || fa == 0)) {
     const double scale = kPowers[decimals];
     const double scaled = double(fa) * scale;
-    const double whole = std::floor(scaled);
-    const double fraction = scaled - whole;
+    const auto whole = static_cast<int64_t>(scaled);  // below 2^51: its floor
+    const double fraction = scaled - double(whole);
     const double step = double(std::bit_cast<float>(std::bit_cast<uint32_t>(fa) + 1)) - double(fa);
     if (std::fabs(fraction - 0.5) > step / 2 * scale)
       return ScaledWholeDigits(v < 0, uint64_t(whole) + (fraction > 0.5), decimals, scratch);

@@ -17,8 +17,11 @@ constexpr int kTextBg = 15, kDataDir = 28, kTitleFg = 116, kTitleBg = 117;
 constexpr int kPromptRow = 12, kStatusRow = 25, kFirstNameRow = 2, kClearFromRow = 24;
 const std::string kUsersName = "USERS";
 constexpr std::string_view kStatusText = "Press ANY Key to Halt";
-// Report text is written out in pieces of about this size.
+// Report text is written out in pieces of about this size, and every few
+// pieces started on their way to disk, so that the commit's flush finds
+// little left to wait for.
 constexpr std::size_t kWriteChunk = 1 << 16;
+constexpr int kChunksPerStart = 4;
 
 [[noreturn]] void StopDump(pc::Machine& m, const std::string& reason) {
   OrderlyStop(m, reason + "  " + std::string(kProgram) + " terminated.");
@@ -55,11 +58,6 @@ void PaintStatusLine(pc::Machine& m, int titleFg, int titleBg) {
             (78 - int(kStatusText.size())) / 2, ColorAttr(textFg, titleFg), 0, 0);
 }
 
-std::string WithoutTrailingSpaces(std::string s) {
-  s.resize(TrimSpaces(s, 2));
-  return s;
-}
-
 std::string ReportName(pc::Machine& m, const std::vector<std::string>& args) {
   std::string name = CommandTail(args);
   m.con.locate(kPromptRow, 1);
@@ -72,11 +70,13 @@ std::string ReportName(pc::Machine& m, const std::vector<std::string>& args) {
 void WriteReport(pc::Machine& m, const std::string& name, pc::RecordFile& users, int64_t count,
                  const RatingWeights& weights, PrintLine& names) {
   pc::ReplacingWriter report(m.dos, name);
-  std::string pending;
+  std::string pending, record;
+  int chunks = 0;
   for (const std::string& line : ReportHeader()) pending += line + "\r\n";
   for (int64_t n = 1; n <= count; ++n) {
-    const UserRecord user(users.get(n));
-    PrintScrollLine(m, names, WithoutTrailingSpaces(user.UserName()));
+    users.getInto(n, record);
+    const UserRecord user(record);
+    PrintScrollLine(m, names, TrimmedSpaces(user.UserNameField(), 2));
     const std::optional<float> rating = UserRating(user, weights, kListingRating);
     if (!rating)
       StopListing(m,
@@ -88,6 +88,7 @@ void WriteReport(pc::Machine& m, const std::string& name, pc::RecordFile& users,
     if (pending.size() >= kWriteChunk) {
       report.write(pending);
       pending.clear();
+      if (++chunks % kChunksPerStart == 0) report.file().startFlush();
     }
     if (m.con.keyWaiting()) {
       m.con.readKeyChars();
