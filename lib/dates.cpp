@@ -58,17 +58,23 @@ std::string PackDate(const std::string& date) {
 }
 
 std::string UnpackDate(const std::string& packed) {
-  // Built in place: listings unpack a date or three per line.
   std::string date(8, '-');
+  PutUnpackedDate(packed, date.data());
+  return date;
+}
+
+void PutUnpackedDate(std::string_view packed, char* to) {
+  // Built in place: listings unpack a date or three per line.
   const auto put = [&](std::size_t at, std::size_t byte) {
-    const int v = ByteAt(packed, byte) % 100;
-    date[at] = char('0' + v / 10);
-    date[at + 1] = char('0' + v % 10);
+    const int v = (byte < packed.size() ? static_cast<unsigned char>(packed[byte]) : 0) % 100;
+    to[at] = char('0' + v / 10);
+    to[at + 1] = char('0' + v % 10);
   };
   put(0, 1);
+  to[2] = '-';
   put(3, 2);
+  to[5] = '-';
   put(6, 0);
-  return date;
 }
 
 std::string PackTime(const std::string& time) {

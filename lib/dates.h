@@ -7,6 +7,7 @@
 // Text dates are MM-DD-YY or MM-DD-YYYY; the separators are never checked.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace korven {
 
@@ -17,6 +18,8 @@ namespace korven {
 std::string PackDate(const std::string& date);
 // Packed date to MM-DD-YY; no date gives 00-00-00. Missing bytes count as 0.
 std::string UnpackDate(const std::string& packed);
+// The same put at to, 8 characters, for a line built in place.
+void PutUnpackedDate(std::string_view packed, char* to);
 // HH:MM:SS to a packed time, read as PackDate reads its numbers.
 std::string PackTime(const std::string& time);
 // Packed time to HH:MM:SS. Missing bytes count as 0.

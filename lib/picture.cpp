@@ -66,6 +66,36 @@ std::size_t ScanField(std::string_view m, std::size_t i, Field& f) {
   return 0;
 }
 
+// n bytes from `from` to `to` (apart); the few bytes most fields take
+// without a library call. Returns the end.
+char* PutBytes(char* to, const char* from, std::size_t n) {
+  const auto twice = [&](auto word) {
+    decltype(word) first, last;
+    std::memcpy(&first, from, sizeof word);
+    std::memcpy(&last, from + n - sizeof word, sizeof word);
+    std::memcpy(to, &first, sizeof word);
+    std::memcpy(to + n - sizeof word, &last, sizeof word);
+  };
+  struct Sixteen {
+    uint64_t a, b;
+  };
+  if (n > 32) {
+    std::memcpy(to, from, n);
+  } else if (n > 16) {
+    twice(Sixteen{});
+  } else if (n >= 8) {
+    twice(uint64_t{});
+  } else if (n >= 4) {
+    twice(uint32_t{});
+  } else if (n > 0) {
+    const char a = from[0], b = from[n / 2], c = from[n - 1];
+    to[0] = a;
+    to[n / 2] = b;
+    to[n - 1] = c;
+  }
+  return to + n;
+}
+
 // The digits with a "," before each group of three from the right, at to;
 // returns the end.
 char* PutGrouped(char* to, std::string_view digits) {
@@ -99,10 +129,10 @@ std::size_t PutLaidOut(std::string& out, std::size_t at, const Field& f, const F
   if (f.grouping)
     to = PutGrouped(to, ints);
   else
-    to = std::copy(ints.begin(), ints.end(), to);
+    to = PutBytes(to, ints.data(), ints.size());
   if (f.hasPoint) {
     *to++ = '.';
-    std::copy(d.fracs.begin(), d.fracs.end(), to);
+    PutBytes(to, d.fracs.data(), d.fracs.size());
   }
   return growth;
 }
@@ -179,7 +209,7 @@ void Picture::appendTo(std::string& out, std::span<const PictureItem> items) con
         growth += item.text().size();
       } else {
         const std::string_view s = item.text();
-        std::memmove(out.data() + at, s.data(), std::min(s.size(), std::size_t(f.width)));
+        PutBytes(out.data() + at, s.data(), std::min(s.size(), std::size_t(f.width)));
       }
     }
   } while (next < items.size());

@@ -7,6 +7,7 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <iterator>
 #include <string>
 
@@ -18,9 +19,9 @@ constexpr std::string_view kZeros = "0000000000000000000000000000000000000000";
 constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
 constexpr double kBeyondWhole = 9007199254740992.0;  // 2^53
 
-// The decimal digits of n, how many.
+// The decimal digits of n, how many; put in place from the right, two at a
+// time from a table of 00-99.
 long WholeDigits(uint64_t n, char* digits) {
-  // Two digits at a time from the right, from a table of 00-99.
   static constexpr auto kPairs = [] {
     std::array<char, 200> pairs{};
     for (int i = 0; i < 100; ++i) {
@@ -29,23 +30,27 @@ long WholeDigits(uint64_t n, char* digits) {
     }
     return pairs;
   }();
-  char reversed[20];
-  char* const end = reversed + sizeof reversed;
-  char* first = end;
+  static constexpr auto kTens = [] {
+    std::array<uint64_t, 20> tens{};
+    tens[0] = 1;
+    for (std::size_t i = 1; i < tens.size(); ++i) tens[i] = tens[i - 1] * 10;
+    return tens;
+  }();
+  long count = 1;
+  while (count < long(kTens.size()) && n >= kTens[std::size_t(count)]) ++count;
+  char* to = digits + count;
   while (n >= 100) {
     const auto pair = std::size_t(n % 100) * 2;
     n /= 100;
-    *--first = kPairs[pair + 1];
-    *--first = kPairs[pair];
+    *--to = kPairs[pair + 1];
+    *--to = kPairs[pair];
   }
   if (n >= 10) {
-    *--first = kPairs[std::size_t(n) * 2 + 1];
-    *--first = kPairs[std::size_t(n) * 2];
+    *--to = kPairs[std::size_t(n) * 2 + 1];
+    *--to = kPairs[std::size_t(n) * 2];
   } else {
-    *--first = char('0' + n);
+    *--to = char('0' + n);
   }
-  const long count = long(end - first);
-  std::copy(first, end, digits);
   return count;
 }
 
@@ -143,13 +148,12 @@ FieldDigits ScaledWholeDigits(bool negative, uint64_t n, int decimals, DigitScra
     d.fracs = kZeros.substr(0, places);
     return d;
   }
-  // Room in front for the zeros of a value below 1.
+  // Zeros in front for a value below 1.
   char* const digits = scratch.chars + 8;
+  std::memcpy(scratch.chars, "00000000", 8);
   const auto count = std::size_t(WholeDigits(n, digits));
   if (count <= places) {
-    char* const first = digits - (places - count);
-    std::fill(first, digits, '0');
-    d.fracs = std::string_view(first, places);
+    d.fracs = std::string_view(digits - (places - count), places);
   } else {
     d.ints = std::string_view(digits, count - places);
     d.fracs = std::string_view(digits + count - places, places);

@@ -84,7 +84,8 @@ void WriteReport(pc::Machine& m, const std::string& name, pc::RecordFile& users,
                       " has no value: see rating lines 52-59 and 104-109 of KORVEN.CFG.",
                   0);
     AppendReportLine(pending, user, *rating);
-    pending += "\r\n";
+    pending.push_back('\r');
+    pending.push_back('\n');
     if (pending.size() >= kWriteChunk) {
       report.write(pending);
       pending.clear();

@@ -23,15 +23,15 @@ inline constexpr std::size_t kLineWidth = 182;
 // The three header lines: upper words, lower words, a run of "-" under each
 // column.
 std::array<std::string, 3> ReportHeader();
-// One user's line, without its line end; AppendReportLine appends it to out.
-std::string ReportLine(const UserRecord& user, float rating);
+// One user's line, without its line end, appended to out.
 void AppendReportLine(std::string& out, const UserRecord& user, float rating);
 
 // The Xpr column: " B", " N", " E", " T" for expertise 0-3, " D" for a user
 // marked deleted, " ?" for any other value.
-std::string ExpertiseColumn(uint8_t expertise);
-// A packed date as MM-DD-YY, or unsetText when it has no month.
-std::string DateColumn(const std::string& packed, std::string_view unsetText);
+std::string_view ExpertiseColumn(uint8_t expertise);
+// A packed date as MM-DD-YY (put in room), or unsetText when it has no month.
+std::string_view DateColumn(std::string_view packed, std::string_view unsetText,
+                            std::array<char, 8>& room);
 
 }  // namespace korven::rostdump
 

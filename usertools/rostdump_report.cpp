@@ -52,32 +52,28 @@ std::array<std::string, 3> ReportHeader() {
   return {HeaderLine(&Column::upper), HeaderLine(&Column::lower), DashLine()};
 }
 
-std::string ExpertiseColumn(uint8_t expertise) {
-  if (expertise < kExpertiseLabels.size()) return std::string(kExpertiseLabels[expertise], 0, 2);
+std::string_view ExpertiseColumn(uint8_t expertise) {
+  if (expertise < kExpertiseLabels.size()) return kExpertiseLabels[expertise].substr(0, 2);
   return expertise == kExpertiseDeleted ? " D" : " ?";
 }
 
-std::string DateColumn(const std::string& packed, std::string_view unsetText) {
-  const std::string date = UnpackDate(packed);
-  return date.starts_with("00") ? std::string(unsetText) : date;
-}
-
-std::string ReportLine(const UserRecord& user, float rating) {
-  std::string line;
-  AppendReportLine(line, user, rating);
-  return line;
+std::string_view DateColumn(std::string_view packed, std::string_view unsetText,
+                            std::array<char, 8>& room) {
+  PutUnpackedDate(packed, room.data());
+  return room[0] == '0' && room[1] == '0' ? unsetText : std::string_view(room.data(), room.size());
 }
 
 void AppendReportLine(std::string& out, const UserRecord& user, float rating) {
+  std::array<char, 8> last, first, end;
+  const char protocol[2] = {user.Protocol(), ' '};
   kListing.appendTo(
-      out,
-      {user.UserNameField(), kPasswordMask, user.CityField(), user.Logons(),
-       DateColumn(user.LastLogon(), "Unknown"), DateColumn(user.FirstLogon(), "Unknown"),
-       DateColumn(user.SubscriptionEnd(), "   n/a "), user.UploadCount(), user.UploadKBytes(),
-       user.UploadHours(), user.DownloadCount(), user.DownloadKBytes(), user.DownloadHours(),
-       user.MessagesLeft(), rating, user.HMP(), std::string(1, user.Protocol()) + " ",
-       ExpertiseColumn(user.Expertise()), user.AccessLevel(), user.AccumTime()});
+      out, {user.UserNameField(), kPasswordMask, user.CityField(), user.Logons(),
+            DateColumn(user.LastLogon(), "Unknown", last), DateColumn(user.FirstLogon(), "Unknown", first),
+            DateColumn(user.SubscriptionEnd(), "   n/a ", end), user.UploadCount(),
+            user.UploadKBytes(), user.UploadHours(), user.DownloadCount(), user.DownloadKBytes(),
+            user.DownloadHours(), user.MessagesLeft(), rating, user.HMP(),
+            std::string_view(protocol, 2), ExpertiseColumn(user.Expertise()), user.AccessLevel(),
+            user.AccumTime()});
 }
-
 
 }  // namespace korven::rostdump
