@@ -50,6 +50,14 @@ TEST(MbfSingle, ValuesOutsideTheFormat) {
   EXPECT_EQ(FloatToMbfSingle(std::ldexp(1.0f, -128)), (MbfBytes{0, 0, 0, 0x01}));
   EXPECT_EQ(FloatToMbfSingle(std::ldexp(1.0f, -129)), zero);
   EXPECT_EQ(FloatToMbfSingle(std::numeric_limits<float>::denorm_min()), zero);
+  // Exponents 1 and 2 read as subnormal singles, rounded once.
+  for (const uint8_t e : {1, 2})
+    for (const MbfBytes m : {MbfBytes{0xFF, 0xFF, 0x7F, e}, MbfBytes{0x01, 0x00, 0x80, e}})
+      EXPECT_EQ(MbfSingleToFloat(m),
+                static_cast<float>(std::ldexp((m[2] & 0x80 ? -1 : 1) *
+                                                  double(0x800000 | (m[2] & 0x7F) << 16 | m[1] << 8 | m[0]),
+                                              e - 152)))
+          << int(e);
 }
 
 // Every single MBF can hold survives float -> MBF -> float, and every MBF
