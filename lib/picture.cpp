@@ -106,30 +106,81 @@ char* PutGrouped(char* to, std::string_view digits) {
   return to;
 }
 
-// A number's text laid out in its field, which starts at out[at] and is
-// blank: right-justified, or after a "%" when it does not fit, the line
-// growing by what it takes beyond the field. Returns that growth.
-std::size_t PutLaidOut(std::string& out, std::size_t at, const Field& f, const FieldDigits& d) {
+// The room for a number's text that does not fit its field at out[at]:
+// a "%", then the text, the line growing by what it takes beyond the
+// field. Returns where the text begins.
+char* Overflow(std::string& out, std::size_t at, const Field& f, std::size_t length,
+               std::size_t& growth) {
+  growth = length + 1 - static_cast<std::size_t>(f.width);
+  out.insert(at + static_cast<std::size_t>(f.width), growth, ' ');
+  char* const to = out.data() + at;
+  *to = '%';
+  return to + 1;
+}
+
+// Where a number's text of length characters begins in its field, which
+// starts at out[at] and is blank: right-justified when it fits (no growth).
+inline char* PlaceNumber(std::string& out, std::size_t at, const Field& f, std::size_t length,
+                         std::size_t& growth) {
   const auto width = static_cast<std::size_t>(f.width);
-  const std::string_view ints = d.ints.empty() && f.intPositions ? "0" : d.ints;
-  const std::size_t commas = f.grouping && !ints.empty() ? (ints.size() - 1) / 3 : 0;
-  const std::size_t length =
-      std::size_t(d.minus) + ints.size() + commas + (f.hasPoint ? 1 + d.fracs.size() : 0);
+  if (length > width) return Overflow(out, at, f, length, growth);
+  growth = 0;
+  return out.data() + at + (width - length);
+}
+
+// The length of a number's text: sign, integer digits and their commas,
+// point and decimals; a value below 1 shows a "0" where the field has a "#"
+// left of its point.
+inline std::size_t NumberLength(const Field& f, bool minus, std::size_t& ints) {
+  if (ints == 0 && f.intPositions) ints = 1;
+  const std::size_t commas = f.grouping && ints > 0 ? (ints - 1) / 3 : 0;
+  return std::size_t(minus) + ints + commas +
+         (f.hasPoint ? 1 + static_cast<std::size_t>(f.decimals) : 0);
+}
+
+// A number in whole digits laid out in its field at out[at], written from
+// its last digit back; returns how far the line grew.
+std::size_t PutScaled(std::string& out, std::size_t at, const Field& f, const ScaledDigits& s) {
+  const int decimals = f.decimals;
+  const int count = s.digits == 0 ? 0 : DigitCount(s.digits) + (s.whole ? decimals : 0);
+  std::size_t ints = count > decimals ? std::size_t(count - decimals) : 0;
+  const std::size_t length = NumberLength(f, s.minus, ints);
   std::size_t growth = 0;
-  char* to = nullptr;
-  if (length <= width) {
-    to = out.data() + at + (width - length);
-  } else {
-    growth = length + 1 - width;
-    out.insert(at + width, growth, ' ');
-    to = out.data() + at;
-    *to++ = '%';
+  char* const to = PlaceNumber(out, at, f, length, growth);
+  if (s.minus) *to = '-';
+  char* p = to + length;
+  uint64_t n = s.digits;
+  if (f.hasPoint) {
+    p -= decimals;
+    if (s.whole)
+      std::fill_n(p, decimals, '0');
+    else
+      n = PutDigitsBefore(p + decimals, n, decimals);
+    *--p = '.';
   }
+  if (!f.grouping) {
+    PutDigitsBefore(p, n, int(ints));
+    return growth;
+  }
+  for (std::size_t i = 0; i < ints; ++i, n /= 10) {
+    if (i > 0 && i % 3 == 0) *--p = ',';
+    *--p = char('0' + n % 10);
+  }
+  return growth;
+}
+
+// The same from digit text.
+std::size_t PutLaidOut(std::string& out, std::size_t at, const Field& f, const FieldDigits& d) {
+  std::size_t ints = d.ints.size();
+  const std::size_t length = NumberLength(f, d.minus, ints);
+  const std::string_view intDigits = ints > d.ints.size() ? "0" : d.ints;
+  std::size_t growth = 0;
+  char* to = PlaceNumber(out, at, f, length, growth);
   if (d.minus) *to++ = '-';
   if (f.grouping)
-    to = PutGrouped(to, ints);
+    to = PutGrouped(to, intDigits);
   else
-    to = PutBytes(to, ints.data(), ints.size());
+    to = PutBytes(to, intDigits.data(), intDigits.size());
   if (f.hasPoint) {
     *to++ = '.';
     PutBytes(to, d.fracs.data(), d.fracs.size());
@@ -139,19 +190,23 @@ std::size_t PutLaidOut(std::string& out, std::size_t at, const Field& f, const F
 
 // A number item in its field at out[at]; returns how far the line grew.
 std::size_t PutNumber(std::string& out, std::size_t at, const Field& f, const PictureItem& item) {
-  DigitScratch scratch;
   double v = 0;
+  ScaledDigits scaled;
   switch (item.kind()) {
     case PictureItem::Kind::Whole:
-      return PutLaidOut(out, at, f, WholeFieldDigits(item.whole(), f.decimals, scratch));
+      return PutScaled(out, at, f, WholeScaled(item.whole()));
     case PictureItem::Kind::Single:
+      if (SingleScaled(item.single(), f.decimals, scaled)) return PutScaled(out, at, f, scaled);
       if (std::isfinite(item.single()))
-        return PutLaidOut(out, at, f, SingleFieldDigits(item.single(), f.decimals, scratch));
+        return PutLaidOut(out, at, f, SingleFieldDigits(item.single(), f.decimals));
       v = item.single();
       break;
     default:
       v = item.real();
-      if (std::isfinite(v)) return PutLaidOut(out, at, f, DoubleFieldDigits(v, f.decimals, scratch));
+      // A whole number is its own digits with zeros for decimals: no rounding.
+      if (std::fabs(v) < 9007199254740992.0 && double(static_cast<int64_t>(v)) == v)
+        return PutScaled(out, at, f, WholeScaled(static_cast<int64_t>(v)));
+      if (std::isfinite(v)) return PutLaidOut(out, at, f, DoubleFieldDigits(v, f.decimals));
       break;
   }
   const std::string_view text = std::isnan(v) ? "%NAN" : v < 0 ? "%-INF" : "%INF";

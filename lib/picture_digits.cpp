@@ -7,7 +7,6 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
-#include <cstring>
 #include <iterator>
 #include <string>
 
@@ -15,42 +14,20 @@ namespace korven {
 
 namespace {
 
-constexpr std::string_view kZeros = "0000000000000000000000000000000000000000";
 constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
 constexpr double kBeyondWhole = 9007199254740992.0;  // 2^53
 
-// The decimal digits of n, how many; put in place from the right, two at a
-// time from a table of 00-99.
+constexpr auto kTens = [] {
+  std::array<uint64_t, 20> tens{};
+  tens[0] = 1;
+  for (std::size_t i = 1; i < tens.size(); ++i) tens[i] = tens[i - 1] * 10;
+  return tens;
+}();
+
+// The decimal digits of n, how many.
 long WholeDigits(uint64_t n, char* digits) {
-  static constexpr auto kPairs = [] {
-    std::array<char, 200> pairs{};
-    for (int i = 0; i < 100; ++i) {
-      pairs[std::size_t(2 * i)] = char('0' + i / 10);
-      pairs[std::size_t(2 * i + 1)] = char('0' + i % 10);
-    }
-    return pairs;
-  }();
-  static constexpr auto kTens = [] {
-    std::array<uint64_t, 20> tens{};
-    tens[0] = 1;
-    for (std::size_t i = 1; i < tens.size(); ++i) tens[i] = tens[i - 1] * 10;
-    return tens;
-  }();
-  long count = 1;
-  while (count < long(kTens.size()) && n >= kTens[std::size_t(count)]) ++count;
-  char* to = digits + count;
-  while (n >= 100) {
-    const auto pair = std::size_t(n % 100) * 2;
-    n /= 100;
-    *--to = kPairs[pair + 1];
-    *--to = kPairs[pair];
-  }
-  if (n >= 10) {
-    *--to = kPairs[std::size_t(n) * 2 + 1];
-    *--to = kPairs[std::size_t(n) * 2];
-  } else {
-    *--to = char('0' + n);
-  }
+  const int count = n == 0 ? 1 : DigitCount(n);
+  PutDigitsBefore(digits + count, n, count);
   return count;
 }
 
@@ -140,54 +117,46 @@ FieldDigits RoundDigits(bool negative, const char* significant, long count, long
   return d;
 }
 
-// The digits of n / 10^decimals (n below 2^53, decimals at most 8).
-FieldDigits ScaledWholeDigits(bool negative, uint64_t n, int decimals, DigitScratch& scratch) {
-  FieldDigits d;
-  const auto places = std::size_t(decimals);
-  if (n == 0) {
-    d.fracs = kZeros.substr(0, places);
-    return d;
-  }
-  // Zeros in front for a value below 1.
-  char* const digits = scratch.chars + 8;
-  std::memcpy(scratch.chars, "00000000", 8);
-  const auto count = std::size_t(WholeDigits(n, digits));
-  if (count <= places) {
-    d.fracs = std::string_view(digits - (places - count), places);
-  } else {
-    d.ints = std::string_view(digits, count - places);
-    d.fracs = std::string_view(digits + count - places, places);
-  }
-  d.minus = negative;
-  return d;
-}
-
 }  // namespace
 
-FieldDigits WholeFieldDigits(int64_t v, int decimals, DigitScratch& scratch) {
-  // A whole number is its own digits with zeros for decimals: no rounding.
-  if (std::size_t(decimals) > kZeros.size()) return DoubleFieldDigits(double(v), decimals, scratch);
-  FieldDigits d;
-  const uint64_t n = v < 0 ? 0 - uint64_t(v) : uint64_t(v);
-  if (n != 0) d.ints = std::string_view(scratch.chars, std::size_t(WholeDigits(n, scratch.chars)));
-  d.fracs = kZeros.substr(0, std::size_t(decimals));
-  d.minus = v < 0;
-  return d;
+uint64_t PutDigitsBefore(char* end, uint64_t n, int count) {
+  // Two at a time from a table of 00-99.
+  static constexpr auto kPairs = [] {
+    std::array<char, 200> pairs{};
+    for (int i = 0; i < 100; ++i) {
+      pairs[std::size_t(2 * i)] = char('0' + i / 10);
+      pairs[std::size_t(2 * i + 1)] = char('0' + i % 10);
+    }
+    return pairs;
+  }();
+  for (; count >= 2; count -= 2) {
+    const auto pair = std::size_t(n % 100) * 2;
+    n /= 100;
+    end -= 2;
+    end[0] = kPairs[pair];
+    end[1] = kPairs[pair + 1];
+  }
+  if (count > 0) {
+    *--end = char('0' + n % 10);
+    n /= 10;
+  }
+  return n;
 }
 
-FieldDigits DoubleFieldDigits(double v, int decimals, DigitScratch& scratch) {
-  const double a = std::fabs(v);
-  if (a < kBeyondWhole && double(static_cast<int64_t>(a)) == a &&
-      std::size_t(decimals) <= kZeros.size())
-    return WholeFieldDigits(v < 0 ? -static_cast<int64_t>(a) : static_cast<int64_t>(a), decimals,
-                            scratch);
+int DigitCount(uint64_t n) {
+  // About log10(n) from its bit length, then one comparison settles it.
+  const int estimate = (std::bit_width(n) * 1233) >> 12;
+  return estimate + 1 - int(n < kTens[std::size_t(estimate)]);
+}
+
+FieldDigits DoubleFieldDigits(double v, int decimals) {
   char significant[32];
   long exponent = 0;
-  const long count = ShortestDigits(a, significant, exponent);
+  const long count = ShortestDigits(std::fabs(v), significant, exponent);
   return RoundDigits(v < 0, significant, count, exponent, decimals);
 }
 
-FieldDigits SingleFieldDigits(float v, int decimals, DigitScratch& scratch) {
+bool SingleScaled(float v, int decimals, ScaledDigits& s) {
   const float fa = std::fabs(v);
   // Rounding the single itself gives what rounding its shortest form does
   // unless a half lies between the two; they differ by at most half the
@@ -195,19 +164,24 @@ FieldDigits SingleFieldDigits(float v, int decimals, DigitScratch& scratch) {
   // rounds either way alike. Over this range every quantity below is an
   // exact double (the single's 24 bits times 5^8 at most, on a grid of
   // 2^-43 or coarser), so the test is exact.
-  if (decimals < int(std::size(kPowers)) && fa < 16777216.0f && (fa >= 0x1p-20f || fa == 0)) {
-    const double scale = kPowers[decimals];
-    const double scaled = double(fa) * scale;
-    const auto whole = static_cast<int64_t>(scaled);  // below 2^51: its floor
-    const double fraction = scaled - double(whole);
-    const double step = double(std::bit_cast<float>(std::bit_cast<uint32_t>(fa) + 1)) - double(fa);
-    if (std::fabs(fraction - 0.5) > step / 2 * scale)
-      return ScaledWholeDigits(v < 0, uint64_t(whole) + (fraction > 0.5), decimals, scratch);
-  }
+  if (!(decimals < int(std::size(kPowers)) && fa < 16777216.0f && (fa >= 0x1p-20f || fa == 0)))
+    return false;
+  const double scale = kPowers[decimals];
+  const double scaled = double(fa) * scale;
+  const auto whole = static_cast<int64_t>(scaled);  // below 2^51: its floor
+  const double fraction = scaled - double(whole);
+  const double step = double(std::bit_cast<float>(std::bit_cast<uint32_t>(fa) + 1)) - double(fa);
+  if (!(std::fabs(fraction - 0.5) > step / 2 * scale)) return false;
+  s.digits = uint64_t(whole) + (fraction > 0.5);
+  s.whole = false;
+  s.minus = v < 0 && s.digits != 0;
+  return true;
+}
+
+FieldDigits SingleFieldDigits(float v, int decimals) {
   uint64_t digits = 0;
   int places = 0;
-  if (!SingleDecimalForm(v, digits, places))
-    return DoubleFieldDigits(SingleAtShortestForm(v), decimals, scratch);
+  if (!SingleDecimalForm(v, digits, places)) return DoubleFieldDigits(SingleAtShortestForm(v), decimals);
   char significant[32];
   const long count = WholeDigits(digits, significant);
   return RoundDigits(v < 0, significant, count, count - 1 - places, decimals);
