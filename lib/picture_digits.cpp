@@ -17,13 +17,6 @@ namespace {
 constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
 constexpr double kBeyondWhole = 9007199254740992.0;  // 2^53
 
-constexpr auto kTens = [] {
-  std::array<uint64_t, 20> tens{};
-  tens[0] = 1;
-  for (std::size_t i = 1; i < tens.size(); ++i) tens[i] = tens[i - 1] * 10;
-  return tens;
-}();
-
 // The decimal digits of n, how many.
 long WholeDigits(uint64_t n, char* digits) {
   const int count = n == 0 ? 1 : DigitCount(n);
@@ -119,36 +112,6 @@ FieldDigits RoundDigits(bool negative, const char* significant, long count, long
 
 }  // namespace
 
-uint64_t PutDigitsBefore(char* end, uint64_t n, int count) {
-  // Two at a time from a table of 00-99.
-  static constexpr auto kPairs = [] {
-    std::array<char, 200> pairs{};
-    for (int i = 0; i < 100; ++i) {
-      pairs[std::size_t(2 * i)] = char('0' + i / 10);
-      pairs[std::size_t(2 * i + 1)] = char('0' + i % 10);
-    }
-    return pairs;
-  }();
-  for (; count >= 2; count -= 2) {
-    const auto pair = std::size_t(n % 100) * 2;
-    n /= 100;
-    end -= 2;
-    end[0] = kPairs[pair];
-    end[1] = kPairs[pair + 1];
-  }
-  if (count > 0) {
-    *--end = char('0' + n % 10);
-    n /= 10;
-  }
-  return n;
-}
-
-int DigitCount(uint64_t n) {
-  // About log10(n) from its bit length, then one comparison settles it.
-  const int estimate = (std::bit_width(n) * 1233) >> 12;
-  return estimate + 1 - int(n < kTens[std::size_t(estimate)]);
-}
-
 FieldDigits DoubleFieldDigits(double v, int decimals) {
   char significant[32];
   long exponent = 0;
@@ -157,22 +120,31 @@ FieldDigits DoubleFieldDigits(double v, int decimals) {
 }
 
 bool SingleScaled(float v, int decimals, ScaledDigits& s) {
-  const float fa = std::fabs(v);
   // Rounding the single itself gives what rounding its shortest form does
   // unless a half lies between the two; they differ by at most half the
   // step to the next single, so a value farther than that from a half
-  // rounds either way alike. Over this range every quantity below is an
-  // exact double (the single's 24 bits times 5^8 at most, on a grid of
-  // 2^-43 or coarser), so the test is exact.
-  if (!(decimals < int(std::size(kPowers)) && fa < 16777216.0f && (fa >= 0x1p-20f || fa == 0)))
-    return false;
-  const double scale = kPowers[decimals];
-  const double scaled = double(fa) * scale;
-  const auto whole = static_cast<int64_t>(scaled);  // below 2^51: its floor
-  const double fraction = scaled - double(whole);
-  const double step = double(std::bit_cast<float>(std::bit_cast<uint32_t>(fa) + 1)) - double(fa);
-  if (!(std::fabs(fraction - 0.5) > step / 2 * scale)) return false;
-  s.digits = uint64_t(whole) + (fraction > 0.5);
+  // rounds either way alike. The single is m * 2^(e - 150) with m its 24
+  // bits, so times 10^decimals it is m * 5^decimals over 2^shift, and the
+  // half step is 5^decimals / 2 of those units: all whole numbers.
+  static constexpr uint64_t kFives[] = {1, 5, 25, 125, 625, 3125, 15625, 78125, 390625};
+  if (decimals < 0 || decimals >= int(std::size(kFives))) return false;
+  const uint32_t bits = std::bit_cast<uint32_t>(v) & 0x7FFFFFFFu;
+  if (bits == 0) {
+    s = ScaledDigits{};
+    return true;
+  }
+  // Normal singles from 2^-20 up to 2^24 (biased exponents 107 to 150).
+  const int exponent = int(bits >> 23);
+  if (exponent < 107 || exponent > 150) return false;
+  const int shift = 150 - exponent - decimals;
+  if (shift <= 0) return false;  // a half step of a half or more
+  const uint64_t five = kFives[decimals];
+  const uint64_t scaled = uint64_t((bits & 0x7FFFFFu) | 0x800000u) * five;
+  const uint64_t fraction = scaled & ((uint64_t(1) << shift) - 1);
+  // Twice the distance from a half, against twice the half step.
+  const int64_t fromHalf = int64_t(2 * fraction) - int64_t(uint64_t(1) << shift);
+  if (!(uint64_t(fromHalf < 0 ? -fromHalf : fromHalf) > five)) return false;
+  s.digits = (scaled >> shift) + (fromHalf > 0);
   s.whole = false;
   s.minus = v < 0 && s.digits != 0;
   return true;

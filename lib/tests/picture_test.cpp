@@ -142,7 +142,8 @@ TEST(Picture, FewDecimalsShowTheirOwnDigits) {
 // in fields of every number of decimals, rounding carries and values that
 // round to zero included.
 TEST(Picture, ASingleLaysOutAsItsShortestFormAsADouble) {
-  const char* const masks[] = {"#", "###.##", "#####.#", ".#", "#,###.########", "##.###"};
+  const char* const masks[] = {"#",         "###.##",    "#####.#",  ".#",       "#,###.########",
+                               "##.###",    "####.####", "#.#######", "##,###.#####"};
   const auto expectSame = [&](uint32_t first, uint32_t last, uint32_t step) {
     int differing = 0;
     for (uint64_t bits = first; bits <= last && differing < 5; bits += step) {
@@ -164,7 +165,40 @@ TEST(Picture, ASingleLaysOutAsItsShortestFormAsADouble) {
   expectSame(std::bit_cast<uint32_t>(1e-9f), std::bit_cast<uint32_t>(16777216.0f), 4099);
   expectSame(std::bit_cast<uint32_t>(0.9949f), std::bit_cast<uint32_t>(0.9951f), 1);
   expectSame(std::bit_cast<uint32_t>(9.9949f), std::bit_cast<uint32_t>(9.9951f), 1);
+  // Every single about halves of the fields' last places (2.675 lies just
+  // below its single, 1.005 just above), about 2^-20, where rounding the
+  // single itself starts to be taken, and below 2^24, where a single's step
+  // reaches a half.
+  expectSame(std::bit_cast<uint32_t>(2.67499f), std::bit_cast<uint32_t>(2.67501f), 1);
+  expectSame(std::bit_cast<uint32_t>(1.00499f), std::bit_cast<uint32_t>(1.00501f), 1);
+  expectSame(std::bit_cast<uint32_t>(1000.0049f), std::bit_cast<uint32_t>(1000.0051f), 1);
+  expectSame(std::bit_cast<uint32_t>(0x1p-20f) - 2000, std::bit_cast<uint32_t>(0x1p-20f) + 2000, 1);
+  expectSame(std::bit_cast<uint32_t>(8388608.0f) - 3000, std::bit_cast<uint32_t>(8388608.0f) + 3000, 1);
+  expectSame(std::bit_cast<uint32_t>(16777216.0f) - 3000, std::bit_cast<uint32_t>(16777216.0f), 1);
   EXPECT_EQ(FormatPicture("#.##", {9.995f, -0.001f, 0.125f}), "%10.000.000.13");
+}
+
+// Whole numbers of every length, from each kind of item, take exactly
+// their own digits: the nines and powers of ten at each length, and 2^53.
+TEST(Picture, WholeNumbersOfEveryLength) {
+  const std::string mask(18, '#');
+  const auto laidOut = [&](const std::string& digits) {
+    return std::string(mask.size() - digits.size(), ' ') + digits;
+  };
+  int64_t ten = 1;
+  for (int length = 1; length <= 16; ++length, ten *= 10) {
+    for (const int64_t v : {ten - 1, ten, -ten, ten + 7}) {
+      const std::string want = laidOut(std::to_string(v));
+      EXPECT_EQ(FormatPicture(mask, {v}), want) << v;
+      EXPECT_EQ(FormatPicture(mask, {double(v)}), want) << v;
+      if (v < 16777216 && v > -16777216) {
+        EXPECT_EQ(FormatPicture(mask, {float(v)}), want) << v;
+      }
+    }
+  }
+  EXPECT_EQ(FormatPicture(mask, {int64_t{9007199254740992}}), laidOut("9007199254740992"));
+  // Past 2^53 an integer is the double it converts to, at its shortest form.
+  EXPECT_EQ(FormatPicture(mask, {uint64_t{18446744073709551615u}}), "%18446744073709552000");
 }
 
 TEST(Picture, NonFiniteValuesOverflow) {
@@ -200,6 +234,46 @@ TEST(Picture, LiteralsAndItemOrder) {
   EXPECT_EQ(FormatPicture("a # b # c", {1}), "a 1 b ");
   // Extra items start the mask again.
   EXPECT_EQ(FormatPicture("<##>", {1, 2}), "< 1>< 2>");
+}
+
+// A picture prepared once lays out line after line as the mask given as
+// text does, appended after what the line holds: fields put in place in
+// its blank line, a number too long for its field or a "&" string moving
+// the rest of the line on, a NaN taking less room than its field, the line
+// stopping at a field left without an item and the mask starting again.
+TEST(Picture, APreparedPictureLaysOutLineAfterLine) {
+  const struct Case {
+    std::string mask;
+    std::vector<PictureItem> items;
+    std::string out;
+  } cases[] = {
+      {"", {}, ""},
+      {"<>", {}, "<>"},
+      {"#", {7}, "7"},
+      {"x###y", {-12}, "x-12y"},
+      {"x###y", {-123}, "x%-123y"},
+      {"[##|\\  \\|###]", {12345, "abcdef", 1}, "[%12345|abcd|  1]"},
+      {"[######|###]", {NAN, 5}, "[%NAN|  5]"},
+      {"[&|##.#|\\\\]", {"long text", -0.04, "pqr"}, "[long text| 0.0|pq]"},
+      {"#,###.#:&;", {1234567.25f, "a", 0.25f, ""}, "%1,234,567.2:a;    0.3:;"},
+      {"A#B#C", {1}, "A1B"},
+      {"<##>", {1, 222, 3}, "< 1><%222>< 3>"},
+      {".## #", {0.004, -0.5f}, ".00 %-1"},
+      {"##.##-", {-0.0f, 99.995, 0.5f}, " 0.00-%100.00- 0.50-"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FormatPicture(c.mask, c.items), c.out) << c.mask;
+    const Picture picture(c.mask);
+    std::string line = "held";
+    picture.appendTo(line, c.items);
+    picture.appendTo(line, c.items);
+    EXPECT_EQ(line, "held" + c.out + c.out) << c.mask;
+  }
+  // An item of the wrong kind stops the line before its field, as it stood.
+  const Picture picture("ab#cd&");
+  std::string line;
+  EXPECT_THROW(picture.appendTo(line, {5, 6}), std::invalid_argument);
+  EXPECT_EQ(line, "ab5cd");
 }
 
 TEST(Picture, MisuseIsReported) {
