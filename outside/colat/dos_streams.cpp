@@ -12,13 +12,4 @@ bool DosTextLines::next(std::string_view& record) {
   return reader_.readLine(record);
 }
 
-void ReplacingSink::write(const char* data, std::size_t n) {
-  writer_.write(std::string_view(data, n));
-  unstarted_ += n;
-  if (unstarted_ >= FlushEvery) {
-    writer_.file().startFlush();
-    unstarted_ = 0;
-  }
-}
-
 }  // namespace colat

@@ -30,17 +30,13 @@ class DosTextLines : public RecordSource {
   pc::TextReader& reader_;
 };
 
-// The sorted output, started on its way to disk every few megabytes, so that
-// the flush before it takes the target's name waits only for the last of it.
 class ReplacingSink : public ByteSink {
  public:
-  static constexpr std::size_t FlushEvery = 8u << 20;
   explicit ReplacingSink(pc::ReplacingWriter& writer) : writer_(writer) {}
-  void write(const char* data, std::size_t n) override;
+  void write(const char* data, std::size_t n) override { writer_.write(std::string_view(data, n)); }
 
  private:
   pc::ReplacingWriter& writer_;
-  std::size_t unstarted_ = 0;
 };
 
 }  // namespace colat
