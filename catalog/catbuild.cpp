@@ -56,18 +56,26 @@ int run_catbuild(pc::Machine& m, const std::vector<std::string>& /*args*/) {
                                  {m, std::string(kScratchNames[3])},
                                  {m, std::string(kScratchNames[4])}};
   HeldOutputs held(m, s, differ);
+  bool copied = true;
   {
     NewOutputs out;
-    PassCatalogText(m, s, text, out);
-    SortEntries(m);
-    BuildRangeIndexes(m, out);
-    UpdateHistory(m, s, held.history(), out);
+    HostCopies copies;
+    std::optional<LoadedRecords> oldHistory;
+    const TextPass pass = PassCatalogText(m, s, text, out);
+    const SortedIndexes sorted = SortEntries(m, out, pass.byText, [&] {
+      WhileSorting(m, s, differ, held.history(), pass, out, copies, oldHistory);
+    });
+    copies.Fill(OutputNumber(kDirIndName), sorted.byName.data(), sorted.byName.stamp());
+    copies.Fill(OutputNumber(kSrtDirIndName), sorted.byDate, sorted.byDateStamp);
+    copies.Fill(OutputNumber(kSrtCatsIndName), sorted.byCategory.data(), sorted.byCategory.stamp());
+    BuildRangeIndexes(m, out, sorted, copies);
+    UpdateHistory(m, s, held.history(), oldHistory, sorted.byName, out);
     DeleteOldOutputs(m, s, differ);
     out.PutInPlace(m);
+    // The host reads line 32's copies: a batch file must learn that one of
+    // them is still the old file.
+    if (differ) copied = copies.PutInPlace(m, s);
   }
-  // The host reads line 32's copies: a batch file must learn that one of
-  // them is still the old file.
-  const bool copied = !differ || CopyOutputs(m, s);
   held.Release();
   if (s.CfgPopularStatic) OfferPopularFiles(m, s);
   m.con.newline();

@@ -40,6 +40,12 @@ inline constexpr std::array<std::string_view, 8> kOutputNames = {
     kDirRndName,      kDirIndName,      kSrtDirIndName, kSrtCatsIndName,
     kAlphadexIndName, kCatIndexIndName, "TOPTEN.IND",   "TRENDER.TXT"};
 inline constexpr std::size_t kCopiedOutputs = 6;
+// The place of an output in kOutputNames.
+constexpr std::size_t OutputNumber(std::string_view name) {
+  std::size_t i = 0;
+  while (i < kOutputNames.size() && kOutputNames[i] != name) ++i;
+  return i;
+}
 
 inline constexpr std::string_view kDirTmpName = "DIR.TMP";
 inline constexpr std::string_view kDirSrtTmpName = "DIRSRT.TMP";
@@ -76,6 +82,8 @@ class LoadedRecords {
   std::string_view record(int64_t n) const;
   // The file's bytes as read.
   std::string_view data() const { return std::string_view(bytes_.data(), size_); }
+  // The file's date and time when it was read.
+  pc::FileStamp stamp() const { return stamp_; }
 
  private:
   // The bytes read, then zero bytes to the end of a torn last record and
@@ -83,20 +91,90 @@ class LoadedRecords {
   std::string bytes_;
   std::size_t size_ = 0;
   int len_;
+  pc::FileStamp stamp_;
 };
 
-// Replaces name with bytes in one step: the new file is complete before it
-// takes the name, so no reader ever sees a partial one.
-void WriteWholeFile(pc::Machine& m, std::string_view name, std::string_view bytes);
+// A replacing writer whose work may be done ahead of its turn, while the
+// sorts run: making a file and flushing one are what cost most here. A
+// failure of that work is kept, and raised by Take() at the step that uses
+// the writer, so a build stops where it would have had the work waited.
+class EarlyWriter {
+ public:
+  // Runs f, work of this writer's (reads it needs included); after a kept
+  // failure, nothing more runs.
+  template <typename F>
+  void Do(F f) {
+    if (fault_) return;
+    try {
+      f();
+    } catch (const pc::FileFault& fault) {
+      fault_ = fault;
+    }
+  }
+  void Create(pc::Dos& dos, std::string_view target);
+  void Write(std::string_view bytes);
+  void SetStamp(pc::FileStamp stamp);
+  void StartFlush();
+  void Flush();
+  // The new file's date and time (before a flush: reading it hands out the file).
+  pc::FileStamp Stamp();
+  bool Failed() const { return fault_.has_value(); }
+  // The writer; a kept failure is raised instead.
+  pc::ReplacingWriter& Take();
+  void Commit() { Take().commit(); }
+
+ private:
+  std::optional<pc::ReplacingWriter> writer_;
+  std::optional<pc::FileFault> fault_;
+};
 
 // The new outputs that CATBUILD writes itself, each beside the file it
 // replaces until the whole set is ready (the three sorted indexes wait
-// under their scratch names).
+// under their scratch names), and the new backup of the history.
 struct NewOutputs {
-  std::optional<pc::ReplacingWriter> dirRnd, alphadex, catindex, history;
+  EarlyWriter dirRnd, alphadex, catindex, history, backup;
+  // SRTDIR.TMP, held from its last write until it has been flushed.
+  std::optional<pc::RecordFile> dateIndex;
   // Each output takes its name in one rename: until then the old set stays
   // whole; a kill meanwhile leaves each output old or new and complete.
   void PutInPlace(pc::Machine& m);
+};
+
+// The six copies for line 32's directory, each written beside the copy it
+// replaces as soon as its file is final, and all put in place, in order,
+// once the whole set is.
+class HostCopies {
+ public:
+  // A writer for each copy, when line 32 names a directory other than the
+  // current one (named another way, each file is already where the host
+  // looks, and the copies are left to CopyFile at the end).
+  void Prepare(pc::Machine& m, const Settings& s);
+  // Copy i (in kOutputNames) holds bytes, with the file's date and time, and
+  // starts on its way to disk.
+  void Fill(std::size_t i, std::string_view bytes, pc::FileStamp stamp);
+  void Flush(std::size_t i);
+  // Each copy in place in turn, and said so; false when any failed.
+  bool PutInPlace(pc::Machine& m, const Settings& s);
+
+ private:
+  std::array<EarlyWriter, kCopiedOutputs> copies_;
+  std::array<bool, kCopiedOutputs> filled_{};
+  bool prepared_ = false;
+};
+
+// What the pass leaves beside its files.
+struct TextPass {
+  int entries = 0;
+  std::string dirRnd;  // the new DIR.RND's bytes
+  std::string byText;  // each entry's index record, in the text's order
+};
+
+// The indexes as sorted: the name and category indexes read once, the
+// date index as written.
+struct SortedIndexes {
+  LoadedRecords byName, byCategory;
+  std::string byDate;
+  pc::FileStamp byDateStamp;
 };
 
 // The existing outputs, held unshared from the start until the new set is
@@ -129,22 +207,44 @@ void RemoveLeftovers(pc::Machine& m, const Settings& s, bool differ);
 void DeleteOldOutputs(pc::Machine& m, const Settings& s, bool differ);
 
 // The catalogue text into the new DIR.RND and DIR.TMP, each entry counted
-// and named on row 3's counter line. Returns the number of entry lines.
-int PassCatalogText(pc::Machine& m, const Settings& s, pc::TextReader& text, NewOutputs& out);
+// and named on row 3's counter line.
+TextPass PassCatalogText(pc::Machine& m, const Settings& s, pc::TextReader& text, NewOutputs& out);
 
-// The three sorts and the new SRTDIR.IND, reported from row 5 on.
-void SortEntries(pc::Machine& m);
+// The three sorts and the new SRTDIR.IND, reported from row 5 on; meanwhile
+// is the build's work done while they run.
+SortedIndexes SortEntries(pc::Machine& m, NewOutputs& out, const std::string& byText,
+                          const std::function<void()>& meanwhile);
+// Does each record's key stand strictly above the one before's? byName: the
+// name; else the category, then the name.
+bool StrictlyAscending(const LoadedRecords& index, bool byName);
+
+// What the build does while the sorts run, ahead of its turn: DIR.RND
+// flushed and, when differ (line 32 is not line 28), copied; the files the
+// later steps write made; the old history read and backed up (put in place
+// only at its turn).
+void WhileSorting(pc::Machine& m, const Settings& s, bool differ, pc::DosFile* heldHistory,
+                  const TextPass& pass, NewOutputs& out, HostCopies& copies,
+                  std::optional<LoadedRecords>& oldHistory);
 
 // ALPHADEX.IND over the new DIR.IND and CATINDEX.IND over the new SRTCATS.IND.
-void BuildRangeIndexes(pc::Machine& m, NewOutputs& out);
+void BuildRangeIndexes(pc::Machine& m, NewOutputs& out, const SortedIndexes& sorted,
+                       HostCopies& copies);
 // The range records over an index of 18-byte records, one per run of equal
 // keys: the first character of FileName, or the Category.
 std::string LetterRanges(const LoadedRecords& nameIndex);
 std::string CategoryRanges(const LoadedRecords& categoryIndex);
 
+// The old history read from held, and FILEHIST.BAK made a copy of it, date
+// and time included, and flushed, all kept in backup (a failure too), which
+// puts it in the older backup's place in one rename at its turn.
+void ReadAndBackUpHistory(pc::DosFile& held, std::optional<LoadedRecords>& oldHistory,
+                          pc::Dos& dos, EarlyWriter& backup);
 // FILEHIST.RND created, or merged with the new DIR.IND; held is the old
-// one (nullptr when there is none).
-void UpdateHistory(pc::Machine& m, const Settings& s, pc::DosFile* held, NewOutputs& out);
+// one (nullptr when there is none), oldHistory its records as read while
+// the sorts ran, and out.backup its backup, made then too.
+void UpdateHistory(pc::Machine& m, const Settings& s, const pc::DosFile* held,
+                   const std::optional<LoadedRecords>& oldHistory, const LoadedRecords& nameIndex,
+                   NewOutputs& out);
 // The merged history: one record per name index record, each the old
 // record of that name when the bisection of oldHistory finds it, else a
 // fresh one. progress(d, n) is called before entry d of n.
@@ -153,10 +253,6 @@ std::string MergedHistory(const LoadedRecords& oldHistory, const LoadedRecords& 
 // The percentage shown before entry d of n: INT(d / n * 100) in single
 // precision.
 int MergePercent(int64_t d, int64_t n);
-
-// The six catalogue files copied to line 32's directory; false when any
-// copy failed.
-bool CopyOutputs(pc::Machine& m, const Settings& s);
 
 // The offer to run the popular-files command TRX.
 void OfferPopularFiles(pc::Machine& m, const Settings& s);

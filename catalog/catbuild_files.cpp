@@ -1,9 +1,10 @@
 // Whole-file reads and writes of the builder's record files. The files are
 // small (at most 32,767 records) and each is read or written in one piece,
 // so a pass costs one read, not one per record, and the bisection of the
-// old history touches no disk at all.
-#include "catalog/catbuild.h"
+// old history touches no disk at all. The writers can do their work early.
+#include <stdexcept>
 
+#include "catalog/catbuild.h"
 #include "platform/files.h"
 
 namespace korven::catbuild {
@@ -31,6 +32,7 @@ LoadedRecords::LoadedRecords(pc::DosFile& file, std::string_view name, int recor
     done += got;
   }
   if (error) throw pc::FileFault{error, std::string(name), "read"};
+  stamp_ = file.stamp();
   size_ = done;
   bytes_.resize(padded(done), '\0');
 }
@@ -47,10 +49,32 @@ std::string_view LoadedRecords::record(int64_t n) const {
   return std::string_view(bytes_).substr(std::min(from, bytes_.size() - len), len);
 }
 
-void WriteWholeFile(pc::Machine& m, std::string_view name, std::string_view bytes) {
-  pc::ReplacingWriter out(m.dos, name);
-  out.write(bytes);
-  out.commit();
+void EarlyWriter::Create(pc::Dos& dos, std::string_view target) {
+  Do([&] { writer_.emplace(dos, target); });
+}
+
+void EarlyWriter::Write(std::string_view bytes) {
+  Do([&] { writer_->write(bytes); });
+}
+
+void EarlyWriter::SetStamp(pc::FileStamp stamp) {
+  Do([&] { writer_->file().setStamp(stamp); });
+}
+
+void EarlyWriter::StartFlush() {
+  Do([&] { writer_->file().startFlush(); });
+}
+
+void EarlyWriter::Flush() {
+  Do([&] { writer_->flush(); });
+}
+
+pc::FileStamp EarlyWriter::Stamp() { return Take().file().stamp(); }
+
+pc::ReplacingWriter& EarlyWriter::Take() {
+  if (fault_) throw *fault_;
+  if (!writer_) throw std::logic_error("an early writer taken before it was made");
+  return *writer_;
 }
 
 }  // namespace korven::catbuild

@@ -41,28 +41,27 @@ bool InNameOrder(const LoadedRecords& records, int64_t count, bool strictly) {
   return true;
 }
 
-void CreateHistory(pc::Machine& m, NewOutputs& out) {
+void CreateHistory(pc::Machine& m, const LoadedRecords& nameIndex, NewOutputs& out) {
   m.con.print("Creating FILEHIST.RND ... ");
-  const LoadedRecords nameIndex(m, kNewDirIndName, DirIndexRecord::kLength);
   std::string history;
+  history.reserve(static_cast<std::size_t>(nameIndex.wholeCount()) * FileHistRecord::kLength);
   for (int64_t n = 1; n <= nameIndex.wholeCount(); ++n)
     history += FileHistRecord::Fresh(NameOf(nameIndex, n)).Bytes();
-  out.history.emplace(m.dos, kFileHistName);
-  out.history->write(history);
-}
-
-// FILEHIST.BAK made a copy of the old history, date and time included, and
-// put in the older backup's place in one rename. It keeps the counts of the
-// files the merge drops, so a backup that fails stops the build before the
-// history is replaced.
-void BackUp(pc::Machine& m, const pc::DosFile& held, const LoadedRecords& oldHistory) {
-  pc::ReplacingWriter backup(m.dos, kFileHistBakName);
-  backup.write(oldHistory.data());
-  backup.file().setStamp(held.stamp());
-  backup.commit();
+  out.history.Take().write(history);
+  out.history.StartFlush();
 }
 
 }  // namespace
+
+void ReadAndBackUpHistory(pc::DosFile& held, std::optional<LoadedRecords>& oldHistory,
+                          pc::Dos& dos, EarlyWriter& backup) {
+  backup.Do([&] { oldHistory.emplace(held, kFileHistName, FileHistRecord::kLength); });
+  backup.Create(dos, kFileHistBakName);
+  if (backup.Failed()) return;
+  backup.Write(oldHistory->data());
+  backup.SetStamp(held.stamp());
+  backup.Flush();
+}
 
 int MergePercent(int64_t d, int64_t n) {
   // Single precision at each step: the quotient, then the product.
@@ -113,37 +112,39 @@ std::string MergedHistory(const LoadedRecords& oldHistory, const LoadedRecords& 
   return merged;
 }
 
-void UpdateHistory(pc::Machine& m, const Settings& s, pc::DosFile* held, NewOutputs& out) {
+void UpdateHistory(pc::Machine& m, const Settings& s, const pc::DosFile* held,
+                   const std::optional<LoadedRecords>& oldHistory, const LoadedRecords& nameIndex,
+                   NewOutputs& out) {
   // The old history is held unshared from the build's start until the new
   // one has taken its place, so no download count is recorded into a file
   // about to be replaced.
   if (!held) {
-    CreateHistory(m, out);
+    CreateHistory(m, nameIndex, out);
     m.con.printLine("done.");
     return;
   }
 
-  const std::string name(kFileHistName);
-  const LoadedRecords oldHistory(*held, name, FileHistRecord::kLength);
-  BackUp(m, *held, oldHistory);
-  if (oldHistory.wholeCount() == 0) {
-    CreateHistory(m, out);
+  // The backup keeps the counts of the files the merge drops, so one that
+  // failed (or a failed read of the old history) stops the build before the
+  // history is replaced.
+  out.backup.Commit();
+  if (oldHistory->wholeCount() == 0) {
+    CreateHistory(m, nameIndex, out);
     m.con.printLine("done.");
     return;
   }
 
   m.con.print("Updating FILEHIST.RND ... ");
   const int row = m.con.row(), col = m.con.col();
-  const LoadedRecords nameIndex(m, kNewDirIndName, DirIndexRecord::kLength);
   int shown = -1;
-  const std::string merged = MergedHistory(oldHistory, nameIndex, [&](int64_t d, int64_t n) {
+  const std::string merged = MergedHistory(*oldHistory, nameIndex, [&](int64_t d, int64_t n) {
     const int percent = MergePercent(d, n);
     if (percent == shown) return;  // the same digits again
     FastPrint(m, std::to_string(percent) + "%", row, col, s.textAttr, 0, 0);
     shown = percent;
   });
-  out.history.emplace(m.dos, name);
-  out.history->write(merged);
+  out.history.Take().write(merged);
+  out.history.StartFlush();
   m.con.locate(row, col);
   m.con.printLine("done.");
 }

@@ -32,13 +32,19 @@ void DeleteOldOutputs(pc::Machine& m, const Settings& s, bool differ) {
 }
 
 void NewOutputs::PutInPlace(pc::Machine& m) {
-  dirRnd->commit();
+  dirRnd.Commit();
+  // The sorts flushed their outputs; the date index is flushed here when
+  // that has not been done yet.
+  if (dateIndex) {
+    dateIndex->flush();
+    dateIndex.reset();
+  }
   Replace(m, kNewSrtDirName, kSrtDirIndName);
   Replace(m, kNewDirIndName, kDirIndName);
   Replace(m, kNewSrtCatsName, kSrtCatsIndName);
-  alphadex->commit();
-  catindex->commit();
-  history->commit();
+  alphadex.Commit();
+  catindex.Commit();
+  history.Commit();
 }
 
 }  // namespace korven::catbuild

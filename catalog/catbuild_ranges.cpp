@@ -48,15 +48,21 @@ std::string CategoryRanges(const LoadedRecords& categoryIndex) {
   return out;
 }
 
-void BuildRangeIndexes(pc::Machine& m, NewOutputs& out) {
+void BuildRangeIndexes(pc::Machine& m, NewOutputs& out, const SortedIndexes& sorted,
+                       HostCopies& copies) {
+  // Each range index goes to line 32's directory too as soon as it is made.
+  const auto make = [&](EarlyWriter& writer, std::size_t copy, const std::string& ranges) {
+    pc::ReplacingWriter& file = writer.Take();
+    file.write(ranges);
+    copies.Fill(copy, ranges, file.file().stamp());
+    file.file().startFlush();
+  };
   m.con.print("Creating ALPHADEX.IND ... ");
-  out.alphadex.emplace(m.dos, kAlphadexIndName);
-  out.alphadex->write(LetterRanges(LoadedRecords(m, kNewDirIndName, DirIndexRecord::kLength)));
+  make(out.alphadex, OutputNumber(kAlphadexIndName), LetterRanges(sorted.byName));
   m.con.printLine("done.");
 
   m.con.print("Creating CATINDEX.IND ... ");
-  out.catindex.emplace(m.dos, kCatIndexIndName);
-  out.catindex->write(CategoryRanges(LoadedRecords(m, kNewSrtCatsName, DirIndexRecord::kLength)));
+  make(out.catindex, OutputNumber(kCatIndexIndName), CategoryRanges(sorted.byCategory));
   m.con.printLine("done.");
 }
 

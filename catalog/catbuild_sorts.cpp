@@ -1,5 +1,15 @@
 // The three sorts of the entries through COLAT, and the new SRTDIR.IND cut
 // from the date-sorted scratch file.
+//
+// The name and category sorts read SRTDIR.TMP, the date index, so in turn
+// they would wait for the date sort. They start with it instead, on
+// SRTDIR.TMP holding the same records in the text's order: a sort's output
+// whose keys strictly ascend has no two records that compare equal, so any
+// sort by those keys leaves those records in exactly that order, whatever
+// order it was given them in. When that does not hold (a name listed twice)
+// or a sort left no output, both run again on the date index, as in turn.
+#include <cstring>
+
 #include "catalog/catbuild.h"
 #include "lib/file_services.h"
 #include "lib/scratch_file.h"
@@ -8,6 +18,8 @@
 namespace korven::catbuild {
 
 namespace {
+
+constexpr std::size_t kNameWidth = 12, kCategoryAt = 16, kCategoryWidth = 2;
 
 // Every sort output is a scratch file that the build removed before it
 // began, so a sort that fails or cannot be started leaves no output at all,
@@ -20,46 +32,107 @@ void RequireSorted(pc::Machine& m, bool ran, std::string_view output) {
                    : "COLAT could not be found, so " + out + " was not created.");
 }
 
-void Sort(pc::Machine& m, std::string_view command, std::string_view output) {
-  RequireSorted(m, RunColat(m, std::string(command)), output);
+// What becomes of SRTDIR.TMP once written: closed for the sorts to read,
+// flushed and closed (the sorts read it, and it is final), or held in out,
+// final, until its flush (started now) before its rename.
+enum class DateIndexThen { Close, FlushAndClose, Hold };
+
+// SRTDIR.TMP holding the index records given: written over the file there
+// (of as many records), or made anew. Returns its date and time.
+pc::FileStamp WriteDateIndexFile(pc::Machine& m, NewOutputs& out, std::string_view records,
+                                 bool anew, DateIndexThen then) {
+  out.dateIndex.reset();
+  if (anew) RemoveIfThere(m, std::string(kNewSrtDirName));
+  out.dateIndex.emplace(m.dos, kNewSrtDirName, DirIndexRecord::kLength, pc::Share::Exclusive);
+  out.dateIndex->putRecords(1, records);
+  const pc::FileStamp stamp = out.dateIndex->file().stamp();
+  if (then == DateIndexThen::Hold) {
+    out.dateIndex->startFlush();
+    return stamp;
+  }
+  if (then == DateIndexThen::FlushAndClose) out.dateIndex->flush();
+  out.dateIndex.reset();
+  return stamp;
 }
 
 // SRTDIR.IND record n is the first 18 bytes of DIRSRT.TMP record n.
-void CutDateIndex(pc::Machine& m) {
+std::string CutDateIndex(pc::Machine& m) {
+  const LoadedRecords sorted(m, kDirSrtTmpName, DirSortRecord::kLength);
+  const int64_t n = sorted.count();
   std::string index;
-  {
-    const LoadedRecords sorted(m, kDirSrtTmpName, DirSortRecord::kLength);
-    const int64_t n = sorted.count();
-    index.reserve(static_cast<std::size_t>(n) * DirIndexRecord::kLength);
-    for (int64_t i = 1; i <= n; ++i) index += sorted.record(i).substr(0, DirIndexRecord::kLength);
-  }
-  WriteWholeFile(m, kNewSrtDirName, index);
-  RemoveIfThere(m, std::string(kDirSrtTmpName));
+  index.reserve(static_cast<std::size_t>(n) * DirIndexRecord::kLength);
+  for (int64_t i = 1; i <= n; ++i) index += sorted.record(i).substr(0, DirIndexRecord::kLength);
+  return index;
+}
+
+// A sort's output as the sort of the date index would leave it: there,
+// holding as many bytes as went in, its keys strictly ascending.
+std::optional<LoadedRecords> ProvenSorted(pc::Machine& m, std::string_view output, bool byName,
+                                          std::size_t bytesIn) {
+  if (!FileThere(m, std::string(output))) return std::nullopt;
+  LoadedRecords index(m, output, DirIndexRecord::kLength);
+  if (static_cast<std::size_t>(index.bytes()) != bytesIn || !StrictlyAscending(index, byName))
+    return std::nullopt;
+  return index;
 }
 
 }  // namespace
 
-void SortEntries(pc::Machine& m) {
+bool StrictlyAscending(const LoadedRecords& index, bool byName) {
+  const auto order = [byName](std::string_view a, std::string_view b) {
+    const int category =
+        byName ? 0 : std::memcmp(a.data() + kCategoryAt, b.data() + kCategoryAt, kCategoryWidth);
+    return category != 0 ? category : std::memcmp(a.data(), b.data(), kNameWidth);
+  };
+  const int64_t n = index.wholeCount();
+  for (int64_t r = 2; r <= n; ++r)
+    if (order(index.record(r - 1), index.record(r)) >= 0) return false;
+  return true;
+}
+
+SortedIndexes SortEntries(pc::Machine& m, NewOutputs& out, const std::string& byText,
+                          const std::function<void()>& meanwhile) {
   m.con.locate(5, 1);
   m.con.print("DIR.RND created.  Sorting ... ");
-  Sort(m, ColatCatalogueByDate, kDirSrtTmpName);
+  WriteDateIndexFile(m, out, byText, false, DateIndexThen::Close);
+  const std::vector<bool> ran = RunColatsTogether(
+      m, {ColatCatalogueByDate, ColatCatalogueByName, ColatCatalogueByCategory}, meanwhile);
+  RequireSorted(m, ran[0], kDirSrtTmpName);
   m.con.printLine("done.");
 
   m.con.print("Creating SRTDIR.IND ... ");
   RemoveIfThere(m, std::string(kDirTmpName));
-  CutDateIndex(m);
+  std::string byDate = CutDateIndex(m);
+  // The same records in another order, unless the sort lost some.
+  const bool sameRecords = byDate.size() == byText.size();
+  std::optional<LoadedRecords> byName, byCategory;
+  if (sameRecords) {
+    byName = ProvenSorted(m, kNewDirIndName, true, byText.size());
+    if (byName) byCategory = ProvenSorted(m, kNewSrtCatsName, false, byText.size());
+  }
+  const bool again = !byName || !byCategory;
+  const pc::FileStamp byDateStamp = WriteDateIndexFile(
+      m, out, byDate, !sameRecords, again ? DateIndexThen::FlushAndClose : DateIndexThen::Hold);
+  RemoveIfThere(m, std::string(kDirSrtTmpName));
   m.con.print("done.");
   m.con.print("  Sorting ... ");
-  // Both sorts read the date index alone: they run at once, and are judged
-  // in turn as if one had followed the other.
-  const std::vector<bool> ran = RunColatsTogether(m, {ColatCatalogueByName, ColatCatalogueByCategory});
-  RequireSorted(m, ran[0], kNewDirIndName);
+  std::vector<bool> ranAgain = {true, true};
+  if (again) ranAgain = RunColatsTogether(m, {ColatCatalogueByName, ColatCatalogueByCategory});
+  // Judged in turn as if one had followed the other.
+  if (again) {
+    RequireSorted(m, ranAgain[0], kNewDirIndName);
+    byName.emplace(m, kNewDirIndName, DirIndexRecord::kLength);
+  }
   m.con.printLine("done.");
 
   m.con.print("DIR.IND created.  Sorting ... ");
-  RequireSorted(m, ran[1], kNewSrtCatsName);
+  if (again) {
+    RequireSorted(m, ranAgain[1], kNewSrtCatsName);
+    byCategory.emplace(m, kNewSrtCatsName, DirIndexRecord::kLength);
+  }
   m.con.printLine("done.");
   m.con.printLine("SRTCATS.IND created.");
+  return {std::move(*byName), std::move(*byCategory), std::move(byDate), byDateStamp};
 }
 
 }  // namespace korven::catbuild

@@ -1,6 +1,8 @@
 // The pass over the catalogue text: every stored line becomes a record of
 // the new DIR.RND, every entry line a DIR.TMP sort record that knows its
-// DIR.RND record and how many continuation lines follow it.
+// DIR.RND record and how many continuation lines follow it. The pass keeps
+// DIR.RND's bytes and the index records, which the steps after the sort
+// write again (the host's copy, SRTDIR.TMP in the text's order).
 #include <optional>
 
 #include "catalog/catbuild.h"
@@ -22,21 +24,31 @@ void ShowCounter(pc::Machine& m, int entries, int attr) {
 
 }  // namespace
 
-int PassCatalogText(pc::Machine& m, const Settings& s, pc::TextReader& text, NewOutputs& out) {
+TextPass PassCatalogText(pc::Machine& m, const Settings& s, pc::TextReader& text, NewOutputs& out) {
   // DIR.TMP is written front to back and created empty, so nothing of an
   // earlier, longer catalogue survives in it; the new DIR.RND is a new file.
   pc::TextWriter dirTmp(m.dos, kDirTmpName, pc::TextWriter::Mode::Create, pc::Share::Exclusive);
-  out.dirRnd.emplace(m.dos, kDirRndName);
+  out.dirRnd.Create(m.dos, kDirRndName);
+  pc::ReplacingWriter& dirRndFile = out.dirRnd.Take();
+  TextPass pass;
   // The new file is a temporary until the whole set is in place, so it is
   // written as the pass goes.
-  std::string dirRnd;
-  dirRnd.reserve(kDirRndBlock + DirLineRecord::kLength);
+  std::string& dirRnd = pass.dirRnd;
+  // Room for the most a catalogue can hold, taken from memory only as used.
+  dirRnd.reserve(static_cast<std::size_t>(kMaxRecords) * DirLineRecord::kLength);
+  pass.byText.reserve(static_cast<std::size_t>(kMaxRecords) * DirIndexRecord::kLength);
+  std::size_t written = 0;
+  const auto writeDirRnd = [&] {
+    dirRndFile.write(std::string_view(dirRnd).substr(written));
+    written = dirRnd.size();
+  };
   const auto store = [&](std::string_view line) {
     dirRnd += DirLineRecord::FromLine(line).View();
-    if (dirRnd.size() >= kDirRndBlock) {
-      out.dirRnd->write(dirRnd);
-      dirRnd.clear();
-    }
+    if (dirRnd.size() - written >= kDirRndBlock) writeDirRnd();
+  };
+  const auto storeEntry = [&](const DirSortRecord& record) {
+    dirTmp.write(record.View());
+    pass.byText += record.View().substr(0, DirIndexRecord::kLength);
   };
 
   std::string line;
@@ -65,7 +77,7 @@ int PassCatalogText(pc::Machine& m, const Settings& s, pc::TextReader& text, New
       ShowCounter(m, ++entries, s.textAttr);
       if (entry) {
         entry->SetExtraLines(static_cast<int16_t>(pending));
-        dirTmp.write(entry->View());
+        storeEntry(*entry);
       }
       entry = record;
       pending = 0;
@@ -78,10 +90,11 @@ int PassCatalogText(pc::Machine& m, const Settings& s, pc::TextReader& text, New
     StopBuild(m, "The catalogue text " + s.CfgCatalogText + " holds no entry line.");
   entry->SetExtraLines(static_cast<int16_t>(pending));
   ShowCounter(m, entries, s.textAttr);
-  dirTmp.write(entry->View());
+  storeEntry(*entry);
   dirTmp.close();
-  out.dirRnd->write(dirRnd);
-  return entries;
+  writeDirRnd();
+  pass.entries = entries;
+  return pass;
 }
 
 }  // namespace korven::catbuild

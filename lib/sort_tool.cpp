@@ -24,9 +24,10 @@ bool RunColat(pc::Machine& m, const std::string& commandLine, std::string* reaso
   return ran;
 }
 
-std::vector<bool> RunColatsTogether(pc::Machine& m, const std::vector<std::string_view>& commandLines) {
+std::vector<bool> RunColatsTogether(pc::Machine& m, const std::vector<std::string_view>& commandLines,
+                                    const std::function<void()>& meanwhile) {
   std::vector<int> statuses;
-  return m.shell.runTogether(commandLines, statuses);
+  return m.shell.runTogether(commandLines, statuses, meanwhile);
 }
 
 std::string ColatUsersSortCommand(const std::string& rwPath) {

@@ -1,6 +1,7 @@
 #pragma once
 // The outside sort tool COLAT as the programs start it: the command lines
 // they issue, character for character, and the routine that runs one.
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,8 +18,10 @@ namespace korven {
 // nothing).
 bool RunColat(pc::Machine& m, const std::string& commandLine, std::string* reason = nullptr);
 // Sorts that read no output of one another, run at once: for each command
-// line, whether the program was found and ran.
-std::vector<bool> RunColatsTogether(pc::Machine& m, const std::vector<std::string_view>& commandLines);
+// line, whether the program was found and ran. meanwhile, when given, is
+// work of the caller's done while they run (Shell::runTogether).
+std::vector<bool> RunColatsTogether(pc::Machine& m, const std::vector<std::string_view>& commandLines,
+                                    const std::function<void()>& meanwhile = {});
 
 // The user editor's sort of USERS by name into USERS.SRT (rwPath is the data
 // directory prefix, ending in a backslash or empty).

@@ -541,6 +541,7 @@ ReplacingWriter::~ReplacingWriter() {
 
 void ReplacingWriter::write(std::string_view bytes) {
   if (done_ || !file_) throw FileFault{doserr::InvalidHandle, target_, "write"};
+  flushed_ = false;
   writeAll(*file_, bytes, target_);
   // A long file goes on its way to disk as it is written: the flush of the
   // commit then has little left to wait for.
@@ -550,11 +551,16 @@ void ReplacingWriter::write(std::string_view bytes) {
   }
 }
 
+void ReplacingWriter::flush() {
+  if (done_ || !file_) throw FileFault{doserr::InvalidHandle, target_, "write"};
+  if (flushed_) return;
+  if (const int e = file_->flush()) throw FileFault{e, target_, "write"};
+  flushed_ = true;
+}
+
 void ReplacingWriter::commit() {
   if (done_) return;
-  if (!file_) throw FileFault{doserr::InvalidHandle, target_, "write"};
-  const int e = file_->flush();
-  if (e) throw FileFault{e, target_, "write"};
+  flush();
   if (tempPath_.empty()) {
     file_.reset();
     done_ = true;

@@ -185,8 +185,15 @@ class ReplacingWriter {
   ReplacingWriter(Dos& dos, std::string_view target);
   ~ReplacingWriter();
   void write(std::string_view bytes);
+  // The new file on disk now, ahead of its commit, which then flushes again
+  // only when it was written or handed out by file() since; throws FileFault.
+  void flush();
   void commit();  // throws FileFault; the old target stays whole on failure
-  DosFile& file() { return *file_; }  // the new file, until commit
+  // The new file, until commit.
+  DosFile& file() {
+    flushed_ = false;
+    return *file_;
+  }
 
  private:
   Dos& dos_;
@@ -196,6 +203,7 @@ class ReplacingWriter {
   bool done_ = false;
   static constexpr std::size_t kStartBytes = 1 << 20;
   std::size_t unstarted_ = 0;  // bytes written since the file was last started to disk
+  bool flushed_ = false;  // nothing can have changed since the last flush
 };
 
 // Renames name, a complete file that file holds open, over target in one

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <initializer_list>
 
 #include "platform/dos.h"
@@ -246,7 +247,8 @@ bool Shell::run(std::string_view commandLine, int& status, std::string* errors) 
 }
 
 std::vector<bool> Shell::runTogether(const std::vector<std::string_view>& commandLines,
-                                     std::vector<int>& statuses) {
+                                     std::vector<int>& statuses,
+                                     const std::function<void()>& meanwhile) {
   std::vector<Prepared> prepared;
   bool any = false;
   for (std::string_view line : commandLines) {
@@ -255,9 +257,13 @@ std::vector<bool> Shell::runTogether(const std::vector<std::string_view>& comman
   }
   statuses.assign(commandLines.size(), 127);
   std::vector<bool> ran(commandLines.size(), false);
-  if (!any) return ran;
+  if (!any) {
+    if (meanwhile) meanwhile();
+    return ran;
+  }
 
   if (beforeChild) beforeChild();
+  std::exception_ptr failure;
   {
     const InterruptsToChildren interrupts;
     const std::string cwd = dos_.linuxCwd();
@@ -265,6 +271,12 @@ std::vector<bool> Shell::runTogether(const std::vector<std::string_view>& comman
     for (std::size_t i = 0; i < prepared.size(); ++i)
       if (!prepared[i].program.empty())
         children[i] = startChild(prepared[i], cwd, !childGetsTerminal, childStdout, -1, interrupts);
+    // The children must be waited for whatever the work does.
+    try {
+      if (meanwhile) meanwhile();
+    } catch (...) {
+      failure = std::current_exception();
+    }
     for (std::size_t i = 0; i < children.size(); ++i) {
       int status = 127;
       ran[i] = awaitChild(children[i], status);
@@ -272,6 +284,7 @@ std::vector<bool> Shell::runTogether(const std::vector<std::string_view>& comman
     }
   }
   if (afterChild) afterChild();
+  if (failure) std::rethrow_exception(failure);
   return ran;
 }
 

@@ -38,8 +38,12 @@ class Shell {
   // Runs the command lines at once and waits for them all; for each, whether
   // its program was found and ran, and its status as run() gives it. The
   // hooks surround the lot once (not at all when no program was found).
+  // meanwhile, when given, is called once the children are started (or
+  // when none could be), before they are waited for; what it throws comes
+  // out once they have ended.
   std::vector<bool> runTogether(const std::vector<std::string_view>& commandLines,
-                                std::vector<int>& statuses);
+                                std::vector<int>& statuses,
+                                const std::function<void()>& meanwhile = {});
   // Where a program name leads (empty when not found).
   std::string locate(const std::string& program) const;
   const std::string& binDir() const { return binDir_; }

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <stdexcept>
 
 #include "platform/dos.h"
 #include "testkit/board.h"
@@ -184,6 +185,41 @@ TEST_F(ShellTest, CommandsRunTogetherRunAtOnceAndEachHasItsStatus) {
   EXPECT_EQ(shell.runTogether({"NOSUCH", ""}, statuses), (std::vector<bool>{false, false}));
   EXPECT_EQ(statuses, (std::vector<int>{127, 127}));
   EXPECT_EQ(events, "before after ");  // nothing ran
+}
+
+// The work done meanwhile runs while the children do: the waiter sees the
+// mark it leaves. What it throws comes out only once every child has ended,
+// and the hooks still surround the lot; with no child to run it still runs.
+TEST_F(ShellTest, WorkDoneWhileCommandsRunTogether) {
+  program("bin/waiter", "i=0\nwhile [ ! -e MARK ] && [ $i -lt 500 ]; do command -p sleep 0.02; i=$((i+1)); done\n"
+                        "[ -e MARK ] || exit 4\ncommand -p sleep 0.1\necho > ENDED\nexit 3\n");
+  std::string events;
+  shell.beforeChild = [&] { events += "before "; };
+  shell.afterChild = [&] { events += "after "; };
+  std::vector<int> statuses;
+  const auto mark = [&] {
+    events += "meanwhile ";
+    board.write("work/MARK", "");
+  };
+  EXPECT_EQ(shell.runTogether({"WAITER"}, statuses, mark), (std::vector<bool>{true}));
+  EXPECT_EQ(statuses, (std::vector<int>{3}));
+  EXPECT_EQ(events, "before meanwhile after ");
+
+  board.remove("work/MARK");
+  board.remove("work/ENDED");
+  events.clear();
+  EXPECT_THROW(shell.runTogether({"WAITER", "NOSUCH"}, statuses,
+                                 [&] {
+                                   mark();
+                                   throw std::runtime_error("failed meanwhile");
+                                 }),
+               std::runtime_error);
+  EXPECT_TRUE(board.exists("work/ENDED"));
+  EXPECT_EQ(events, "before meanwhile after ");
+
+  events.clear();
+  EXPECT_EQ(shell.runTogether({"NOSUCH"}, statuses, mark), (std::vector<bool>{false}));
+  EXPECT_EQ(events, "meanwhile ");
 }
 
 // A caller that shows why its program failed keeps the standard error; the
