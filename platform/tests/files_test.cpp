@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "testkit/board.h"
 
@@ -589,6 +590,50 @@ TEST_F(FilesTest, ReplacingWriterFailureLeavesTheOldFileWhole) {
   }
   EXPECT_EQ(board.read("DIR.RND"), "catalogue");
   EXPECT_EQ(linuxNames(), std::vector<std::string>{"DIR.RND"});
+}
+
+// A flush ahead of the commit: the commit then flushes again only what came
+// after it (bytes written, or the file handed out); a failed early flush
+// names the target and leaves it whole.
+TEST_F(FilesTest, ReplacingWriterFlushedAheadOfItsCommit) {
+  const struct {
+    const char* name;
+    std::function<void(pc::ReplacingWriter&)> afterFlush;
+    int commitFlushes;
+    const char* bytes;
+  } cases[] = {
+      {"nothing", [](pc::ReplacingWriter&) {}, 0, "whole"},
+      {"a write", [](pc::ReplacingWriter& w) { w.write(" more"); }, 1, "whole more"},
+      {"the file", [](pc::ReplacingWriter& w) { w.file().setStamp(pc::FileStamp{}); }, 1, "whole"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    board.write("DIR.IND", "old");
+    pc::ReplacingWriter w(dos, "DIR.IND");
+    w.write("whole");
+    w.flush();
+    c.afterFlush(w);
+    const int before = dos.faultableOps();
+    w.commit();
+    // The commit's flush, if any, and its replace.
+    EXPECT_EQ(dos.faultableOps() - before, c.commitFlushes + 1);
+    EXPECT_EQ(board.read("DIR.IND"), c.bytes);
+  }
+
+  board.write("DIR.IND", "old");
+  {
+    pc::ReplacingWriter w(dos, "DIR.IND");
+    w.write("new");
+    dos.failAt(1);
+    try {
+      w.flush();
+      FAIL();
+    } catch (const FileFault& f) {
+      EXPECT_EQ(f.message(), "Cannot write DIR.IND: the disk is full.");
+    }
+  }
+  EXPECT_EQ(board.read("DIR.IND"), "old");
+  EXPECT_EQ(linuxNames(), std::vector<std::string>{"DIR.IND"});
 }
 
 // A file renamed over a target as a replacing writer commits: the target's
