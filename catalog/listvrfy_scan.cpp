@@ -35,14 +35,16 @@ bool ReadWhole(pc::Machine& m, const std::string& name, std::size_t expected, st
 FoundText CollectFoundNames(pc::Machine& m, const std::vector<std::string>& paths) {
   FoundText found;
   pc::TextWriter out(m.dos, kFoundTextName, pc::TextWriter::Mode::Create);
-  std::vector<std::string> names;
+  std::vector<pc::NameOrder> names;
   for (const std::string& path : paths) {
     const std::string mask = path + "*.*";
     m.con.print("Scanning " + mask + " ... ");
     // Only the names are wanted: the search need not look at each file.
     if (m.dos.findNames(mask, kPlainFiles, names) != 0) names.clear();
-    for (const std::string& name : names) {
-      found.lines += DirName(name);
+    found.lines.reserve(found.lines.size() + names.size() * (FoundNameRecord::kLength + 2));
+    for (const pc::NameOrder& order : names) {
+      char name[12];
+      found.lines += DirName(std::string_view(name, pc::nameBytes(order, name)));
       found.lines += "\r\n";
     }
     found.count += int64_t(names.size());

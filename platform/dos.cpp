@@ -222,8 +222,8 @@ struct Dos::Impl {
   // directory itself shows to be a plain file or a directory is judged by
   // that and offered without a status (nullptr); any other is looked at.
   // 0, or the DOS error of the mask.
-  int list(std::string_view mask, uint8_t attributes, bool namesOnly,
-           const std::function<void(const std::string&, const struct stat*)>& offer) const {
+  template <typename Offer>
+  int list(std::string_view mask, uint8_t attributes, bool namesOnly, const Offer& offer) const {
     const DosName n = parse(mask);
     if (n.error) return n.error;
     if (n.parts.empty()) return doserr::FileNotFound;
@@ -233,8 +233,12 @@ struct Dos::Impl {
     // Hidden, system and directory entries only when the mask asks for them.
     const uint8_t shown = attributes | attr::ReadOnly | attr::Archive;
 
-    DIR* d = ::opendir(p.dir.c_str());
-    if (!d) return doserr::PathNotFound;
+    const int dirFd = ::open(p.dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0) return doserr::PathNotFound;
+    const struct Closer {
+      int fd;
+      ~Closer() { ::close(fd); }
+    } closer{dirFd};
     // Every entry a search may offer: its upper-case name (as its name order:
     // a valid 8.3 name has at most 12 characters, none of them NUL), its
     // spelling and its type. Of the spellings of one name, the one the name
@@ -243,15 +247,23 @@ struct Dos::Impl {
     // sorts before its lower-case one.
     std::vector<ListedEntry> entries;
     std::string spellings;
-    while (const dirent* e = ::readdir(d)) {
-      const std::string_view name = e->d_name;
-      char upper[12];
-      // A file named like a device cannot be reached by its name: opening the
-      // name opens the device, so no search offers it.
-      if (!listedUpper(name, upper)) continue;
-      entries.push_back({nameOrder(std::string_view(upper, name.size())), uint32_t(spellings.size()),
-                         uint8_t(name.size()), e->d_type});
-      spellings += name;
+    // The directory in large blocks straight from the kernel, each entry
+    // looked at in place.
+    constexpr std::size_t kBlock = 64 * 1024;
+    const std::unique_ptr<char[]> block(new char[kBlock]);
+    for (ssize_t got; (got = ::getdents64(dirFd, block.get(), kBlock)) > 0;) {
+      for (ssize_t at = 0; at < got;) {
+        const auto* e = reinterpret_cast<const struct dirent64*>(block.get() + at);
+        at += e->d_reclen;
+        const std::string_view name = e->d_name;
+        char upper[12];
+        // A file named like a device cannot be reached by its name: opening
+        // the name opens the device, so no search offers it.
+        if (!listedUpper(name, upper)) continue;
+        entries.push_back({nameOrder(std::string_view(upper, sizeof upper)), uint32_t(spellings.size()),
+                           uint8_t(name.size()), e->d_type});
+        spellings += name;
+      }
     }
     const auto spelling = [&](const ListedEntry& e) { return std::string(spellings, e.at, e.length); };
     sortListed(entries, spellings);
@@ -259,7 +271,7 @@ struct Dos::Impl {
     const bool everyName = maskForm.find_first_not_of('?') == std::string::npos;
 
     struct stat st;
-    const auto judge = [&](const std::string& name, bool statted) {
+    const auto judge = [&](std::string_view name, bool statted) {
       if (!statted || (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))) return;
       if (attributesOf(st) & ~shown) return;
       offer(name, &st);
@@ -270,12 +282,11 @@ struct Dos::Impl {
       if (fitsMask(maskForm, entryForm(".."))) judge("..", ::stat(parentOf(p.dir).c_str(), &st) == 0);
     }
     // Each status through the open directory: one component to look up.
-    const int dirFd = ::dirfd(d);
     for (std::size_t i = 0; i < entries.size(); ++i) {
       const ListedEntry& e = entries[i];
       if (i > 0 && entries[i - 1].key == e.key) continue;
       char bytes[12];
-      const std::string key(bytes, nameBytes(e.key, bytes));
+      const std::string_view key(bytes, nameBytes(e.key, bytes));
       if (!everyName && !fitsMask(maskForm, entryForm(key))) continue;
       if (namesOnly && (e.type == DT_REG || e.type == DT_DIR)) {
         // A plain file is always listed, a directory only when asked for.
@@ -284,7 +295,6 @@ struct Dos::Impl {
       }
       judge(key, ::fstatat(dirFd, spelling(e).c_str(), &st, 0) == 0);
     }
-    ::closedir(d);
     return 0;
   }
 
@@ -611,7 +621,7 @@ int Dos::makeDir(std::string_view name) {
 
 int Dos::findFirst(std::string_view mask, uint8_t attributes, Search& search) const {
   search = Search{};
-  const int e = impl_->list(mask, attributes, false, [&](const std::string& name, const struct stat* st) {
+  const int e = impl_->list(mask, attributes, false, [&](std::string_view name, const struct stat* st) {
     FindData f;
     f.attr = attributesOf(*st);
     f.stamp = stampOf(st->st_mtime);
@@ -627,9 +637,16 @@ int Dos::findFirst(std::string_view mask, uint8_t attributes, Search& search) co
 
 int Dos::findNames(std::string_view mask, uint8_t attributes, std::vector<std::string>& names) const {
   names.clear();
-  const int e = impl_->list(mask, attributes, true, [&](const std::string& name, const struct stat*) {
-    names.push_back(name);
-  });
+  const int e = impl_->list(mask, attributes, true,
+                            [&](std::string_view name, const struct stat*) { names.emplace_back(name); });
+  if (e) return e;
+  return names.empty() ? doserr::FileNotFound : 0;
+}
+
+int Dos::findNames(std::string_view mask, uint8_t attributes, std::vector<NameOrder>& names) const {
+  names.clear();
+  const int e = impl_->list(mask, attributes, true,
+                            [&](std::string_view name, const struct stat*) { names.push_back(nameOrder(name)); });
   if (e) return e;
   return names.empty() ? doserr::FileNotFound : 0;
 }

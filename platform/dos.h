@@ -25,6 +25,7 @@
 namespace pc {
 
 class Printer;
+struct NameOrder;
 
 namespace doserr {
 constexpr int None = 0, FileNotFound = 2, PathNotFound = 3, TooManyFiles = 4, AccessDenied = 5,
@@ -166,6 +167,9 @@ class Dos {
   // caller that needs no more of each entry: most are known from the
   // directory alone, with no look at each file. 0, or findFirst's error.
   int findNames(std::string_view mask, uint8_t attributes, std::vector<std::string>& names) const;
+  // The same names as their name orders (nameBytes spells them), for a
+  // caller that holds many.
+  int findNames(std::string_view mask, uint8_t attributes, std::vector<NameOrder>& names) const;
 
   // Free bytes of a drive (0 = current, 1 = A:, ...), in 64 bits; nullopt
   // for a drive that is not mapped.

@@ -1,13 +1,13 @@
 #include "platform/dos_listing.h"
 
-#include <algorithm>
 #include <cstring>
+#include <memory>
 
 namespace pc {
 
 namespace {
 
-// Below this many entries a group is sorted by comparison.
+// Below this many entries a group is sorted by insertion.
 constexpr std::size_t kSmallGroup = 32;
 constexpr int kKeyBytes = 12;
 
@@ -16,52 +16,87 @@ unsigned keyByte(const NameOrder& k, int depth) {
                    : unsigned(k.tail >> (24 - 8 * (depth - 8))) & 0xFF;
 }
 
+// Entries are dealt into 256 groups by a byte of their names and each group
+// sorted in turn, the groups going back and forth between the entries and a
+// spare array as deep as the names need; small groups, and names that agree
+// in every byte, are sorted by insertion.
 struct Sorter {
   std::string_view spellings;
-  ListedEntry* scratch;
 
   bool before(const ListedEntry& a, const ListedEntry& b) const {
-    if (a.key != b.key) return a.key < b.key;
+    if (a.key.head != b.key.head) return a.key.head < b.key.head;
+    if (a.key.tail != b.key.tail) return a.key.tail < b.key.tail;
     return spellings.substr(a.at, a.length) < spellings.substr(b.at, b.length);
   }
 
-  // Entries [first, first + n) agree in their first depth key bytes: they are
-  // dealt into 256 groups by the next byte, and each group sorted in turn.
-  void sort(ListedEntry* first, std::size_t n, int depth) {
-    while (n >= kSmallGroup && depth < kKeyBytes) {
-      std::size_t count[256] = {};
-      for (std::size_t i = 0; i < n; ++i) ++count[keyByte(first[i].key, depth)];
-      // All of one byte here: on to the next byte, with nothing moved.
-      if (count[keyByte(first[0].key, depth)] == n) {
-        ++depth;
-        continue;
-      }
-      std::size_t start[256];
-      std::size_t at = 0;
-      for (int b = 0; b < 256; ++b) {
-        start[b] = at;
-        at += count[b];
-      }
-      for (std::size_t i = 0; i < n; ++i) scratch[start[keyByte(first[i].key, depth)]++] = first[i];
-      std::memcpy(static_cast<void*>(first), scratch, n * sizeof(ListedEntry));
-      at = 0;
-      for (int b = 0; b < 256; ++b) {
-        if (count[b] > 1) sort(first + at, count[b], depth + 1);
-        at += count[b];
-      }
-      return;
+  void insertionSort(ListedEntry* a, std::size_t n) const {
+    for (std::size_t i = 1; i < n; ++i) {
+      const ListedEntry x = a[i];
+      std::size_t j = i;
+      for (; j > 0 && before(x, a[j - 1]); --j) a[j] = a[j - 1];
+      a[j] = x;
     }
-    std::sort(first, first + n, [&](const ListedEntry& a, const ListedEntry& b) { return before(a, b); });
+  }
+
+  // The first byte from depth on in which the n entries differ, counted;
+  // kKeyBytes when they agree in all.
+  static int firstDifference(const ListedEntry* a, std::size_t n, int depth, std::size_t (&count)[256]) {
+    for (; depth < kKeyBytes; ++depth) {
+      std::memset(count, 0, sizeof count);
+      for (std::size_t i = 0; i < n; ++i) ++count[keyByte(a[i].key, depth)];
+      if (count[keyByte(a[0].key, depth)] != n) break;
+    }
+    return depth;
+  }
+
+  // Deals the n entries of from into to by their byte at depth; start is
+  // where each group begins.
+  static void deal(const ListedEntry* from, ListedEntry* to, std::size_t n, int depth,
+                   const std::size_t (&count)[256], std::size_t (&start)[256]) {
+    std::size_t at = 0;
+    for (int b = 0; b < 256; ++b) {
+      start[b] = at;
+      at += count[b];
+    }
+    std::size_t next[256];
+    std::memcpy(next, start, sizeof next);
+    for (std::size_t i = 0; i < n; ++i) to[next[keyByte(from[i].key, depth)]++] = from[i];
+  }
+
+  // The n entries of data sorted in place; spare (as many) is overwritten.
+  void sortIn(ListedEntry* data, ListedEntry* spare, std::size_t n, int depth) const {
+    if (n < kSmallGroup) return insertionSort(data, n);
+    std::size_t count[256], start[256];
+    depth = firstDifference(data, n, depth, count);
+    if (depth == kKeyBytes) return insertionSort(data, n);
+    deal(data, spare, n, depth, count, start);
+    for (int b = 0; b < 256; ++b)
+      if (count[b] > 0) sortInto(spare + start[b], data + start[b], count[b], depth + 1);
+  }
+
+  // The n entries of from sorted into to; from is overwritten.
+  void sortInto(ListedEntry* from, ListedEntry* to, std::size_t n, int depth) const {
+    if (n < kSmallGroup) {
+      std::memcpy(static_cast<void*>(to), from, n * sizeof *from);
+      return insertionSort(to, n);
+    }
+    std::size_t count[256], start[256];
+    depth = firstDifference(from, n, depth, count);
+    if (depth == kKeyBytes) {
+      std::memcpy(static_cast<void*>(to), from, n * sizeof *from);
+      return insertionSort(to, n);
+    }
+    deal(from, to, n, depth, count, start);
+    for (int b = 0; b < 256; ++b)
+      if (count[b] > 0) sortIn(to + start[b], from + start[b], count[b], depth + 1);
   }
 };
 
 }  // namespace
 
 void sortListed(std::vector<ListedEntry>& entries, std::string_view spellings) {
-  // A byte at a time over the names (most are told apart within a byte or
-  // two), then small groups and equal names by comparison.
-  std::vector<ListedEntry> scratch(entries.size());
-  Sorter{spellings, scratch.data()}.sort(entries.data(), entries.size(), 0);
+  const std::unique_ptr<ListedEntry[]> spare(new ListedEntry[entries.size()]);
+  Sorter{spellings}.sortIn(entries.data(), spare.get(), entries.size(), 0);
 }
 
 }  // namespace pc

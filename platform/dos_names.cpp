@@ -94,6 +94,7 @@ bool fitsMask(std::string_view maskForm, std::string_view nameForm) {
 bool listedUpper(std::string_view name, char (&upper)[12]) {
   const std::size_t n = name.size();
   if (n == 0 || n > 12) return false;
+  std::memset(upper, 0, sizeof upper);
   std::size_t dot = n;
   for (std::size_t i = 0; i < n; ++i) {
     const auto c = static_cast<unsigned char>(name[i]);

@@ -40,8 +40,8 @@ std::size_t nameBytes(const NameOrder& order, char (&bytes)[12]);
 
 // What a directory search asks of each entry's name, in one pass: is it a
 // valid short name that names no device (isValidShortName, deviceNamed)?
-// If so, upper holds its upper-case form (upperCase) in its first
-// name.size() bytes; otherwise upper holds anything.
+// If so, upper holds its upper-case form (upperCase), zero-padded to 12
+// bytes as nameOrder pads it; otherwise upper holds anything.
 bool listedUpper(std::string_view name, char (&upper)[12]);
 
 // The device a path component names (with or without an extension or a

@@ -42,7 +42,7 @@ TEST(DosListing, AListedNameIsAValidShortNameOfNoDevice) {
     EXPECT_EQ(listed, pc::isValidShortName(name) && pc::deviceNamed(name) == pc::Device::None)
         << "[" << name << "]";
     if (listed) {
-      EXPECT_EQ(std::string(upper, name.size()), pc::upperCase(name)) << name;
+      EXPECT_EQ(std::string(upper, 12), pc::upperCase(name) + std::string(12 - name.size(), '\0')) << name;
     }
   }
 }

@@ -618,6 +618,14 @@ TEST_F(DosTest, ANamesOnlySearchListsWhatTheFullSearchLists) {
       std::vector<std::string> names;
       EXPECT_EQ(dos.findNames(mask, attributes, names), full) << mask;
       EXPECT_EQ(names, find(mask, attributes)) << mask << " " << int(attributes);
+      std::vector<pc::NameOrder> orders;
+      EXPECT_EQ(dos.findNames(mask, attributes, orders), full) << mask;
+      std::vector<std::string> spelled;
+      for (const pc::NameOrder& o : orders) {
+        char bytes[12];
+        spelled.emplace_back(bytes, pc::nameBytes(o, bytes));
+      }
+      EXPECT_EQ(spelled, names) << mask << " " << int(attributes);
     }
   }
   EXPECT_EQ(find("*.*"), (std::vector<std::string>{"AB.TXT", "ABCDEFGH", "ABCDEFGH.TXT", "CAFZ.TXT",
