@@ -104,6 +104,21 @@ int LapseDays(int today, const UserRecord& user) {
   return today > last ? today - last : last - today;
 }
 
+LapseDaysSince::LapseDaysSince(int today) : today_(today) {}
+
+int LapseDaysSince::operator()(const UserRecord& user) {
+  const std::string packed = user.LastLogon();
+  const uint32_t date = uint32_t(uint8_t(packed[0])) << 16 | uint32_t(uint8_t(packed[1])) << 8 |
+                        uint8_t(packed[2]);
+  const std::size_t slot = (date ^ date >> 12) % kSlots;
+  if (dates_[slot] != date + 1) {
+    dates_[slot] = date + 1;
+    days_[slot] = DayNumber(UnpackDate(packed));
+  }
+  const int last = days_[slot];
+  return today_ > last ? today_ - last : last - today_;
+}
+
 int DriveOfPath(const std::string& path) {
   if (path.size() < 2 || path[1] != ':' || !std::isalpha(static_cast<unsigned char>(path[0])))
     return 0;

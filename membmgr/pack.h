@@ -1,6 +1,8 @@
 #pragma once
 // The pieces of the pack that are judged apart from its screens: which users
 // a pack keeps, how long since they called, and the drive a path is on.
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -27,6 +29,20 @@ PurgeVerdict JudgeUser(const UserRecord& user, int lapseDays, int purgeDays);
 
 // Days between today (a day number) and the user's LastLogon, either way.
 int LapseDays(int today, const UserRecord& user);
+
+// LapseDays for the users of a pass, most of whom share their LastLogon
+// with many others: each date's day number is worked out once.
+class LapseDaysSince {
+ public:
+  explicit LapseDaysSince(int today);
+  int operator()(const UserRecord& user);
+
+ private:
+  static constexpr std::size_t kSlots = 4096;
+  int today_;
+  std::array<uint32_t, kSlots> dates_{};  // the packed date + 1 (0: empty)
+  std::array<int16_t, kSlots> days_{};
+};
 
 // The drive of a path for DiskFree: 1 for A: and on, 0 (the current drive)
 // for a path that does not begin with a letter and a colon.

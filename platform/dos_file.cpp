@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <system_error>
 #include <thread>
 
@@ -34,10 +35,10 @@ int flushError(int linuxErrno) {
 }
 
 // The disk's own cache is emptied by a flush of the file's data, which takes
-// a while for a file of megabytes: started on another thread while the
-// program goes on writing, it leaves the flush that the file's commit waits
-// for with little to do. One at a time; a start while one runs is let go,
-// as the next start or the flush takes in what it missed.
+// a while for a file of megabytes: done on another thread while the program
+// goes on writing, it leaves the flush that the file's commit waits for with
+// little to do. The thread flushes again as long as more was started while
+// it flushed, so the disk is kept at it.
 class BackgroundFlush {
  public:
   BackgroundFlush() = default;
@@ -46,6 +47,7 @@ class BackgroundFlush {
   ~BackgroundFlush() { wait(); }
 
   void start(int fd) {
+    started_.fetch_add(1);
     if (running_.joinable()) {
       if (!done_.test()) return;
       running_.join();
@@ -53,7 +55,10 @@ class BackgroundFlush {
     done_.clear();
     try {
       running_ = std::thread([this, fd] {
-        if (::fdatasync(fd) != 0 && error_ == 0) error_ = errno;
+        for (uint64_t flushed = 0; flushed != started_.load();) {
+          flushed = started_.load();
+          if (::fdatasync(fd) != 0 && error_ == 0) error_ = errno;
+        }
         done_.test_and_set();
       });
     } catch (const std::system_error&) {
@@ -71,6 +76,7 @@ class BackgroundFlush {
 
  private:
   std::thread running_;
+  std::atomic<uint64_t> started_{0};
   std::atomic_flag done_;
   int error_ = 0;
 };

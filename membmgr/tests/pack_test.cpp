@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <random>
 
 #include "lib/dates.h"
 #include "membmgr/pack.h"
@@ -47,6 +48,14 @@ TEST(PackRules, LapseRunsEitherWayAndDrivesComeFromThePath) {
   EXPECT_EQ(korven::LapseDays(today, korven::UserRecord(Record({"X", Date(26, 11, 26)}))), 30);
   EXPECT_EQ(korven::LapseDays(today, korven::UserRecord(Record({"X", Date(27, 1, 5)}))), 10);
   EXPECT_EQ(korven::LapseDays(today, korven::UserRecord(Record({"X", Date(25, 12, 26)}))), 365);
+  // Worked out once a date, as for each user alone, dates sharing a slot too.
+  korven::LapseDaysSince lapseOf(today);
+  std::mt19937 random(7);
+  for (int i = 0; i < 20000; ++i) {
+    const int yy = int(random() % 4 == 0 ? random() % 256 : 20 + random() % 10);
+    const korven::UserRecord u(Record({"X", Date(yy, int(random() % 14), int(random() % 33))}));
+    ASSERT_EQ(lapseOf(u), korven::LapseDays(today, u)) << i;
+  }
   const struct {
     std::string path;
     int drive;
