@@ -17,11 +17,8 @@ constexpr int kTextBg = 15, kDataDir = 28, kTitleFg = 116, kTitleBg = 117;
 constexpr int kPromptRow = 12, kStatusRow = 25, kFirstNameRow = 2, kClearFromRow = 24;
 const std::string kUsersName = "USERS";
 constexpr std::string_view kStatusText = "Press ANY Key to Halt";
-// Report text is written out in pieces of about this size, and every few
-// pieces started on their way to disk, so that the commit's flush finds
-// little left to wait for.
+// Report text is written out in pieces of about this size.
 constexpr std::size_t kWriteChunk = 1 << 16;
-constexpr int kChunksPerStart = 4;
 
 [[noreturn]] void StopDump(pc::Machine& m, const std::string& reason) {
   OrderlyStop(m, reason + "  " + std::string(kProgram) + " terminated.");
@@ -71,7 +68,6 @@ void WriteReport(pc::Machine& m, const std::string& name, pc::RecordFile& users,
                  const RatingWeights& weights, PrintLine& names) {
   pc::ReplacingWriter report(m.dos, name);
   std::string pending, record;
-  int chunks = 0;
   for (const std::string& line : ReportHeader()) pending += line + "\r\n";
   for (int64_t n = 1; n <= count; ++n) {
     users.getInto(n, record);
@@ -89,7 +85,6 @@ void WriteReport(pc::Machine& m, const std::string& name, pc::RecordFile& users,
     if (pending.size() >= kWriteChunk) {
       report.write(pending);
       pending.clear();
-      if (++chunks % kChunksPerStart == 0) report.file().startFlush();
     }
     if (m.con.keyWaiting()) {
       m.con.readKeyChars();
