@@ -17,8 +17,6 @@ constexpr int kTextBg = 15, kDataDir = 28, kTitleFg = 116, kTitleBg = 117;
 constexpr int kPromptRow = 12, kStatusRow = 25, kFirstNameRow = 2, kClearFromRow = 24;
 const std::string kUsersName = "USERS";
 constexpr std::string_view kStatusText = "Press ANY Key to Halt";
-// Report text is written out in pieces of about this size.
-constexpr std::size_t kWriteChunk = 1 << 16;
 
 [[noreturn]] void StopDump(pc::Machine& m, const std::string& reason) {
   OrderlyStop(m, reason + "  " + std::string(kProgram) + " terminated.");
@@ -67,11 +65,13 @@ std::string ReportName(pc::Machine& m, const std::vector<std::string>& args) {
 void WriteReport(pc::Machine& m, const std::string& name, pc::RecordFile& users, int64_t count,
                  const RatingWeights& weights, PrintLine& names) {
   pc::ReplacingWriter report(m.dos, name);
-  std::string pending, record;
-  for (const std::string& line : ReportHeader()) pending += line + "\r\n";
+  std::string header, record;
+  for (const std::string& line : ReportHeader()) header += line + "\r\n";
+  report.write(header);
+  ReportBatches lines(report);
   for (int64_t n = 1; n <= count; ++n) {
     users.getInto(n, record);
-    const UserRecord user(record);
+    const UserRecord& user = lines.add(record);
     PrintScrollLine(m, names, TrimmedSpaces(user.UserNameField(), 2));
     const std::optional<float> rating = UserRating(user, weights, kListingRating);
     if (!rating)
@@ -79,19 +79,13 @@ void WriteReport(pc::Machine& m, const std::string& name, pc::RecordFile& users,
                   "The rating of user " + std::to_string(n) +
                       " has no value: see rating lines 52-59 and 104-109 of KORVEN.CFG.",
                   0);
-    AppendReportLine(pending, user, *rating);
-    pending.push_back('\r');
-    pending.push_back('\n');
-    if (pending.size() >= kWriteChunk) {
-      report.write(pending);
-      pending.clear();
-    }
+    lines.rate(*rating);
     if (m.con.keyWaiting()) {
       m.con.readKeyChars();
       break;
     }
   }
-  report.write(pending);
+  lines.finish();
   report.commit();
 }
 }  // namespace

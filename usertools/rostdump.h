@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "lib/config.h"
+#include "lib/job_thread.h"
 #include "membmgr/rating_weights_config.h"
 #include "membmgr/user_rating.h"
 #include "membmgr/user_record.h"
+#include "platform/files.h"
 #include "platform/machine.h"
 
 namespace korven::rostdump {
@@ -25,6 +27,34 @@ inline constexpr std::size_t kLineWidth = 182;
 std::array<std::string, 3> ReportHeader();
 // One user's line, without its line end, appended to out.
 void AppendReportLine(std::string& out, const UserRecord& user, float rating);
+
+// The report's user lines, formatted on a thread of their own a batch of
+// kReportBatch users at a time while the listing goes on; the text goes out
+// in record order, one write a batch. finish() writes out every user rated.
+inline constexpr std::size_t kReportBatch = 256;
+class ReportBatches {
+ public:
+  explicit ReportBatches(pc::ReplacingWriter& report);
+  // The next user, from its record's bytes, kept for its line: the listing
+  // shows and rates it from here, and then gives its rating.
+  const UserRecord& add(std::string_view record);
+  void rate(float rating);
+  void finish();
+
+ private:
+  struct Batch {
+    std::vector<UserRecord> users;
+    std::vector<float> ratings;
+    std::string text;
+  };
+  void handOver();
+  void writeOut();
+
+  pc::ReplacingWriter& report_;
+  std::array<Batch, 4> batches_;
+  std::size_t handed_ = 0, written_ = 0;  // batches handed to the thread, and written out
+  JobThread formatter_;  // last: gone first, its job waited for
+};
 
 // The Xpr column: " B", " N", " E", " T" for expertise 0-3, " D" for a user
 // marked deleted, " ?" for any other value.

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 
 #include "testkit/board.h"
@@ -98,6 +99,41 @@ std::vector<std::string> ReportLines(const std::string& text) {
   std::vector<std::string> lines;
   for (std::size_t at = 0, end; (end = text.find("\r\n", at)) != std::string::npos; at = end + 2)
     lines.push_back(text.substr(at, end - at));
+  return lines;
+}
+
+// Users that differ in every column, for listings of many batches.
+UserRecord Numbered(int i) {
+  UserRecord u = i % 2 ? Sysop() : NewComer();
+  u.SetUserName("USER " + std::to_string(i));
+  u.SetLogons(i);
+  u.SetUploadKBytes(float(i) * 1.5f);
+  u.SetDownloadHours(float(i % 97) / 60.0f);
+  u.SetHMP(i * 7);
+  u.SetAccessLevel(uint8_t(i));
+  return u;
+}
+
+std::vector<UserRecord> NumberedUsers(int count) {
+  std::vector<UserRecord> users;
+  for (int i = 1; i <= count; ++i) users.push_back(Numbered(i));
+  return users;
+}
+
+// Each user's line formatted on its own, with the fixture's weights (all 1).
+std::vector<std::string> LinesOneByOne(const std::vector<UserRecord>& users) {
+  korven::RatingWeights w;
+  for (float* f : {&w.CfgRateDlWeight, &w.CfgRateDlExp, &w.CfgRateUlWeight, &w.CfgRateUlExp,
+                   &w.CfgRateMsgWeight, &w.CfgRateMsgExp, &w.CfgRateLogonWeight, &w.CfgRateLogonExp,
+                   &w.CfgRateDlKbWeight, &w.CfgRateDlKbExp, &w.CfgRateDlHoursWeight,
+                   &w.CfgRateUlKbWeight, &w.CfgRateUlKbExp, &w.CfgRateUlHoursWeight})
+    *f = 1;
+  std::vector<std::string> lines;
+  for (const UserRecord& u : users) {
+    std::string line;
+    korven::rostdump::AppendReportLine(line, u, *korven::UserRating(u, w, korven::kListingRating));
+    lines.push_back(line);
+  }
   return lines;
 }
 
@@ -396,19 +432,84 @@ TEST_F(Rostdump, LeavesNoTemporaryAndRemovesThoseAKilledRunLeft) {
   EXPECT_EQ(board.read("R"), Report({kSysopLine, kNewComerLine}));
 }
 
+// Two users, and a listing of many batches.
 TEST(RostdumpFaults, NoFailedFileOperationLosesTheOldReport) {
-  testkit::FaultLoop loop;
-  loop.setUp = [](const testkit::Board& b) {
-    auto lines = testkit::Board::standardConfig();
-    for (int line : {52, 53, 54, 55, 56, 57, 58, 59, 104, 105, 106, 107, 108, 109}) lines[line] = "1";
-    b.config(lines);
-    b.write("USERS", Users({Sysop(), NewComer()}));
-    b.write("REPORT.TXT", "old");
-  };
-  loop.program = run_rostdump;
-  loop.args = {"REPORT.TXT"};
-  loop.watched = {"REPORT.TXT", "USERS"};
-  testkit::ExpectFaultLoopHolds(loop);
+  for (const std::string& users : {Users({Sysop(), NewComer()}),
+                                   Users(NumberedUsers(5 * int(korven::rostdump::kReportBatch) + 1))}) {
+    testkit::FaultLoop loop;
+    loop.setUp = [&users](const testkit::Board& b) {
+      auto lines = testkit::Board::standardConfig();
+      for (int line : {52, 53, 54, 55, 56, 57, 58, 59, 104, 105, 106, 107, 108, 109}) lines[line] = "1";
+      b.config(lines);
+      b.write("USERS", users);
+      b.write("REPORT.TXT", "old");
+    };
+    loop.program = run_rostdump;
+    loop.args = {"REPORT.TXT"};
+    loop.watched = {"REPORT.TXT", "USERS"};
+    testkit::ExpectFaultLoopHolds(loop);
+  }
+}
+
+// The lines are formatted a batch at a time on a thread of their own and
+// written in turn: at, just short of and just past a batch, and through
+// more batches than are ever held at once, the report is the lines one by
+// one.
+TEST_F(Rostdump, ListingsOfManyBatchesHoldEveryLineInOrder) {
+  const int batch = int(korven::rostdump::kReportBatch);
+  for (const int count : {batch - 1, batch, batch + 1, 9 * batch + 3}) {
+    const std::vector<UserRecord> users = NumberedUsers(count);
+    board.write("USERS", Users(users));
+    EXPECT_EQ(Run({"R"}), 0);
+    EXPECT_EQ(board.read("R"), Report(LinesOneByOne(users))) << count;
+    EXPECT_EQ(Row(23), "USER " + std::to_string(count));
+  }
+}
+
+// Keys that come only after a number of looks for one.
+struct KeyAfterLooks : pc::KeySource {
+  int looks;
+  explicit KeyAfterLooks(int n) : looks(n) {}
+  std::optional<pc::Key> next(bool block) override {
+    if (!block && --looks > 0) return std::nullopt;
+    return pc::Key{'x', 45};
+  }
+};
+
+// A key in a later batch ends the listing after the line being written:
+// the lines before it, that one, and none after, as the names shown say.
+TEST_F(Rostdump, AKeyInALaterBatchEndsTheListingAfterItsLine) {
+  const int batch = int(korven::rostdump::kReportBatch);
+  const std::vector<UserRecord> users = NumberedUsers(9 * batch);
+  board.write("USERS", Users(users));
+  for (const int shown : {1, 2 * batch + 5, 5 * batch}) {
+    board.config(config);
+    session = std::make_unique<testkit::Session>(board);
+    m().setKeys(std::make_unique<KeyAfterLooks>(shown));
+    EXPECT_EQ(session->run(run_rostdump, {"R"}), 0);
+    const std::vector<std::string> lines = LinesOneByOne(users);
+    EXPECT_EQ(board.read("R"), Report({lines.begin(), lines.begin() + shown})) << shown;
+    EXPECT_EQ(Row(shown < 22 ? shown + 1 : 23), "USER " + std::to_string(shown));
+  }
+}
+
+// A user without a rating far into the listing stops it there: the old
+// report stays, nothing is left beside it, and the stop takes rows 24-25.
+TEST_F(Rostdump, ARatingWithoutAValueInALaterBatchKeepsTheOldReport) {
+  config[108] = "0.5";  // the upload kilobytes' exponent
+  const int batch = int(korven::rostdump::kReportBatch);
+  std::vector<UserRecord> users = NumberedUsers(6 * batch);
+  users[std::size_t(4 * batch)].SetUploadKBytes(-4);
+  board.write("USERS", Users(users));
+  board.write("R", "old");
+  EXPECT_EQ(Run({"R"}), 0);
+  EXPECT_EQ(board.read("R"), "old");
+  std::set<std::string> names;
+  for (const auto& f : std::filesystem::directory_iterator(board.dir()))
+    names.insert(f.path().filename().string());
+  EXPECT_EQ(names, (std::set<std::string>{"KORVEN.CFG", "R", "USERS"}));
+  EXPECT_EQ(testkit::cells(m(), 24, 1, 23), "The rating of user " + std::to_string(4 * batch + 1));
+  EXPECT_EQ(Row(23), "USER " + std::to_string(4 * batch + 1));
 }
 
 TEST_F(Rostdump, RunsAsAnExecutableWithoutATerminal) {
