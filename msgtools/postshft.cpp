@@ -78,6 +78,10 @@ void Stop(Job& job, const std::string& reason) {
 
 void TestVersions(Job& job) {
   job.text.emplace(job.m.dos, job.File(kMessagesTxtName), MsgBaseHeader::kLength, kUnshared);
+  // Only its first record changes, at the end, and is flushed then: whatever
+  // else of the file is still on its way to disk goes now, while the passes
+  // run, so that flush waits for that record alone.
+  job.text->startFlush();
   const MsgBaseHeader base(job.text->get(1));
   job.m.con.locate(3, 1);
   if (base.FormatVersion() != MsgBaseHeader::kFormatVersion512)

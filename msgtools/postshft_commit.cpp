@@ -29,13 +29,15 @@ void WritePointers(Job& job) {
   pc::RecordFile& users = *job.users;
   HoldUsers(job);
   std::size_t done = 0;
+  std::string record;
   for (const PointerChange& c : job.changes.users) {
     // What is written so far starts to disk while the rest is changed.
     if (++done % kUsersPerStart == 0) users.startFlush();
-    UserRecord user(users.get(c.record));
+    users.getInto(c.record, record);
+    UserRecord user(record);
     if (user.HMP() != c.oldHmp) continue;
     user.SetHMP(c.newHmp);
-    users.put(c.record, user.Bytes());
+    users.put(c.record, user.View());
   }
   if (const auto& c = job.changes.sysop) {
     MsgBaseHeader base(job.text->get(1));

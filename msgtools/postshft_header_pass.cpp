@@ -8,6 +8,9 @@ namespace korven::postshft {
 
 namespace {
 
+// About a megabyte of new headers.
+constexpr int kHeadersPerStart = 24 * kHeaderBlock;
+
 void RenumberLinks(const NumberTables& tables, MessageHeader& header) {
   // An answered message that has left the base keeps its old number here,
   // while the reply list drops such entries to 0.
@@ -47,13 +50,16 @@ void RenumberHeaders(Job& job) {
       job.newHeaders.emplace(job.m.dos, job.File(kNewHeadersName), MessageHeader::kLength, kUnshared);
   pc::RecordFile& headers = *job.headers;
   const int n = tables.Count();
-  // Each new file goes out whole in one write at the end of the pass.
-  std::string newBytes, indexBytes;
-  newBytes.reserve(std::size_t(n) * MessageHeader::kLength);
+  // The new headers go out a block at a time, on their way to disk while the
+  // pass goes on; the small index in one write at the end.
+  std::string record, newBytes, indexBytes;
+  newBytes.reserve(std::size_t(kHeaderBlock) * MessageHeader::kLength);
   indexBytes.reserve(std::size_t(n) * MsgNumberIndex::kLength);
   headers.readAhead(kHeaderBlock);
+  int written = 0;
   for (int i = 1; i <= n; ++i) {
-    MessageHeader header(headers.get(i));
+    headers.getInto(i, record);
+    MessageHeader header(record);
     screen.Number7(12, 15, header.MsgNumber());
     // Header i holds old number i of the table: the file is held unshared,
     // so pass 1 read the same bytes.
@@ -62,11 +68,14 @@ void RenumberHeaders(Job& job) {
     RenumberLinks(tables, header);
     newBytes += header.View();
     indexBytes += MsgNumberIndex(header.MsgNumber()).View();
+    if (i % kHeaderBlock == 0 || i == n) {
+      newHeaders.putRecords(written + 1, newBytes);
+      newBytes.clear();
+      written = i;
+      if (i % kHeadersPerStart == 0) newHeaders.startFlush();
+    }
   }
-  if (n > 0) {
-    newHeaders.putRecords(1, newBytes);
-    index.putRecords(1, indexBytes);
-  }
+  if (n > 0) index.putRecords(1, indexBytes);
   CopyTornTail(job, headers, newHeaders, n);
   // On their way to disk while the pointer passes run; the commit waits.
   newHeaders.startFlush();

@@ -15,9 +15,10 @@ void RenumberUserPointers(Job& job) {
   HoldUsers(job);
   // A torn last record is no user: it is passed over.
   const int64_t count = WholeRecords(users);
-  std::string line;
+  std::string record, line;
   for (int64_t u = 1; u <= count; ++u) {
-    const UserRecord user(users.get(u));
+    users.getInto(u, record);
+    const UserRecord user(record);
     const int32_t old = user.HMP();
     const int32_t renumbered = old == 0 ? 0 : job.tables.NewNumberOf(old);
     if (old != 0) job.changes.users.push_back({u, old, renumbered});

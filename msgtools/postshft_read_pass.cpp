@@ -32,8 +32,10 @@ void ReadNumbers(Job& job) {
 
   NumberTables& tables = job.tables;
   job.headers->readAhead(kHeaderBlock);
+  std::string record;
   for (int i = 1; i <= n; ++i) {
-    const int32_t number = MessageHeader(job.headers->get(i)).MsgNumber();
+    job.headers->getInto(i, record);
+    const int32_t number = MessageHeader(record).MsgNumber();
     if (i == 1) screen.Number7(5, 20, number);
     // The lookups bisect the table: a number out of order would be lost
     // and renumbered as 0, so such a base is refused before any change.

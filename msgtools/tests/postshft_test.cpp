@@ -443,35 +443,39 @@ TEST_F(Postshft, TornLastRecordsArePassedOverAndTheFilesKeepTheirLengths) {
 }
 
 // A base of many blocks of headers and users, with torn last records of
-// both: what is renumbered at the blocks' edges is as anywhere else.
+// both: what is renumbered at the blocks' edges is as anywhere else, whether
+// the last block is part-full or the headers fill their blocks exactly.
 TEST_F(Postshft, ALargeBaseIsRenumberedAcrossItsBlocks) {
-  Configure("1000");
-  const auto number = [](int k) { return int32_t(10 + 2 * k); };  // of message k (from 1)
-  std::vector<Msg> before, after;
-  for (int k = 1; k <= 700; ++k) {
-    const int32_t to = k % 3 == 0 ? number(k / 3) : k % 3 == 1 ? 0 : number(k) + 1;
-    const std::vector<int32_t> list = {number(701 - k), number(k) + 1, number((k * 7) % 700 + 1)};
-    before.push_back({number(k), to, 3, list});
-    after.push_back({k, k % 3 == 0 ? k / 3 : to, 3, {701 - k, 0, (k * 7) % 700 + 1}});
+  for (const int n : {700, 512}) {
+    SCOPED_TRACE(n);
+    Configure("1000");
+    const auto number = [](int k) { return int32_t(10 + 2 * k); };  // of message k (from 1)
+    std::vector<Msg> before, after;
+    for (int k = 1; k <= n; ++k) {
+      const int32_t to = k % 3 == 0 ? number(k / 3) : k % 3 == 1 ? 0 : number(k) + 1;
+      const std::vector<int32_t> list = {number(n + 1 - k), number(k) + 1, number((k * 7) % n + 1)};
+      before.push_back({number(k), to, 3, list});
+      after.push_back({k, k % 3 == 0 ? k / 3 : to, 3, {n + 1 - k, 0, (k * 7) % n + 1}});
+    }
+    std::vector<User> users, renumbered;
+    for (int u = 1; u <= 2600; ++u) {
+      const int k = (u * 13) % n + 1;
+      const int32_t hmp = u % 5 == 0 ? 0 : u % 7 == 0 ? number(k) - 1 : number(k);
+      users.push_back({"USER " + std::to_string(u), hmp});
+      renumbered.push_back({"USER " + std::to_string(u), hmp == number(k) ? k : 0});
+    }
+    const std::string tornHeader = Headers({{20, 12, 1, {5}}}).substr(0, 100);
+    renumbered.back().hmp = users.back().hmp;  // the torn last user is passed over
+    WriteBase(Headers(before) + tornHeader, Users(users, 512, 200), MessagesTxt(number(n)));
+    EXPECT_EQ(Run("1{Enter}"), 0);
+    EXPECT_EQ(board.read("BBS/MESSAGES.IND"), Headers(after) + tornHeader);
+    std::vector<int32_t> index;
+    for (int k = 1; k <= n; ++k) index.push_back(k);
+    EXPECT_EQ(board.read("BBS/MSGINDEX.IND"), Index(index));
+    EXPECT_EQ(board.read("BBS/USERS"), Users(renumbered, 512, 200));
+    EXPECT_EQ(board.read("BBS/MESSAGES.TXT"), MessagesTxt(n));
+    EXPECT_EQ(Row(22), "POSTSHFT Completed.");
   }
-  std::vector<User> users, renumbered;
-  for (int u = 1; u <= 2600; ++u) {
-    const int k = (u * 13) % 700 + 1;
-    const int32_t hmp = u % 5 == 0 ? 0 : u % 7 == 0 ? number(k) - 1 : number(k);
-    users.push_back({"USER " + std::to_string(u), hmp});
-    renumbered.push_back({"USER " + std::to_string(u), hmp == number(k) ? k : 0});
-  }
-  const std::string tornHeader = Headers({{20, 12, 1, {5}}}).substr(0, 100);
-  renumbered.back().hmp = users.back().hmp;  // the torn last user is passed over
-  WriteBase(Headers(before) + tornHeader, Users(users, 512, 200), MessagesTxt(number(700)));
-  EXPECT_EQ(Run("1{Enter}"), 0);
-  EXPECT_EQ(board.read("BBS/MESSAGES.IND"), Headers(after) + tornHeader);
-  std::vector<int32_t> index;
-  for (int k = 1; k <= 700; ++k) index.push_back(k);
-  EXPECT_EQ(board.read("BBS/MSGINDEX.IND"), Index(index));
-  EXPECT_EQ(board.read("BBS/USERS"), Users(renumbered, 512, 200));
-  EXPECT_EQ(board.read("BBS/MESSAGES.TXT"), MessagesTxt(700));
-  EXPECT_EQ(Row(22), "POSTSHFT Completed.");
 }
 
 TEST_F(Postshft, AFaultAtAnyStepLeavesTheOldBaseOrOneTheNextRunCompletes) {
