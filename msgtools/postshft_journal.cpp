@@ -9,7 +9,8 @@ constexpr std::string_view kEndMark = "END.";
 constexpr std::size_t kHeadSize = 8 + 4 + 4 + 12, kChangeSize = 12, kTailSize = 4 + 4;
 
 void Put32(std::string& out, uint32_t v) {
-  for (int shift = 0; shift < 32; shift += 8) out += char((v >> shift) & 0xFF);
+  const char bytes[4] = {char(v & 0xFF), char(v >> 8 & 0xFF), char(v >> 16 & 0xFF), char(v >> 24)};
+  out.append(bytes, sizeof bytes);
 }
 
 uint32_t Get32(std::string_view in, std::size_t at) {
@@ -38,7 +39,9 @@ PointerChange GetChange(std::string_view in, std::size_t at) {
 }  // namespace
 
 std::string JournalBytes(const PointerChanges& changes) {
-  std::string out(kMagic);
+  std::string out;
+  out.reserve(kHeadSize + changes.users.size() * kChangeSize + kTailSize);
+  out += kMagic;
   Put32(out, uint32_t(changes.users.size()));
   Put32(out, changes.sysop ? 1 : 0);
   PutChange(out, changes.sysop.value_or(PointerChange{}));

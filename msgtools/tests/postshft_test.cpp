@@ -120,6 +120,15 @@ TEST(PostshftJournal, OnlyAJournalWrittenToItsEndIsRead) {
   const PointerChanges changes{{{1, 12, 102}, {4, 5, 100}, {32767, -7, 0}},
                                PointerChange{0, 9, 101}};
   const std::string bytes = korven::postshft::JournalBytes(changes);
+  // A stopped run's journal is finished by the next run, perhaps of a later
+  // build: the layout stays as it is, byte for byte.
+  EXPECT_EQ(bytes, std::string("PSHFTJ01\3\0\0\0\1\0\0\0"
+                               "\0\0\0\0\x09\0\0\0\x65\0\0\0"
+                               "\1\0\0\0\x0c\0\0\0\x66\0\0\0"
+                               "\4\0\0\0\5\0\0\0\x64\0\0\0"
+                               "\xff\x7f\0\0\xf9\xff\xff\xff\0\0\0\0"
+                               "\xb7\x0c\x1f\x54" "END.",
+                               72));
   EXPECT_EQ(korven::postshft::ParseJournal(bytes), changes);
   const PointerChanges none;
   EXPECT_EQ(korven::postshft::ParseJournal(korven::postshft::JournalBytes(none)), none);
