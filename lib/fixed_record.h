@@ -42,23 +42,29 @@ class FixedRecord {
   uint8_t u8(std::size_t off) const { return ByteAt(off); }
   void setU8(std::size_t off, uint8_t v) { bytes_.at(off) = static_cast<char>(v); }
 
+  // Integers check their field once, so that their bytes go in one load or
+  // store where the offset is only known at run time.
   int16_t i16(std::size_t off) const {
-    return static_cast<int16_t>(static_cast<uint16_t>(u8(off) | (u8(off + 1) << 8)));
+    check(off, 2);
+    return static_cast<int16_t>(static_cast<uint16_t>(byte(off) | (byte(off + 1) << 8)));
   }
   void setI16(std::size_t off, int16_t v) {
+    check(off, 2);
     const auto u = static_cast<uint16_t>(v);
-    setU8(off, static_cast<uint8_t>(u & 0xFF));
-    setU8(off + 1, static_cast<uint8_t>(u >> 8));
+    bytes_[off] = static_cast<char>(u & 0xFF);
+    bytes_[off + 1] = static_cast<char>(u >> 8);
   }
 
   int32_t i32(std::size_t off) const {
+    check(off, 4);
     uint32_t u = 0;
-    for (int i = 3; i >= 0; --i) u = (u << 8) | u8(off + i);
+    for (std::size_t i = 4; i-- > 0;) u = (u << 8) | byte(off + i);
     return static_cast<int32_t>(u);
   }
   void setI32(std::size_t off, int32_t v) {
+    check(off, 4);
     auto u = static_cast<uint32_t>(v);
-    for (int i = 0; i < 4; ++i, u >>= 8) setU8(off + i, static_cast<uint8_t>(u & 0xFF));
+    for (std::size_t i = 0; i < 4; ++i, u >>= 8) bytes_[off + i] = static_cast<char>(u & 0xFF);
   }
 
   // Raw bytes: a text field as stored (padding included), a packed date, a mask.
@@ -86,6 +92,7 @@ class FixedRecord {
   }
 
  private:
+  uint8_t byte(std::size_t off) const { return static_cast<uint8_t>(bytes_[off]); }
   static void check(std::size_t off, std::size_t width) {
     if (off > N || width > N - off) throw std::out_of_range("field outside the record");
   }

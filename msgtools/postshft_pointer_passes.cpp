@@ -22,7 +22,7 @@ void RenumberUserPointers(Job& job) {
     const int32_t old = user.HMP();
     const int32_t renumbered = old == 0 ? 0 : job.tables.NewNumberOf(old);
     if (old != 0) job.changes.users.push_back({u, old, renumbered});
-    line = user.UserName();
+    line.assign(user.UserNameField());
     line += "  Old: ";
     AppendField7(line, old);
     line += "  New: ";
