@@ -26,8 +26,8 @@ class FixedRecord {
   // one is refused rather than cut, since cutting would lose bytes.
   explicit FixedRecord(std::string_view bytes) {
     if (bytes.size() > N) throw std::invalid_argument("record longer than its layout");
-    bytes_.fill('\0');
-    bytes.copy(bytes_.data(), bytes.size());
+    const std::size_t n = bytes.copy(bytes_.data(), bytes.size());
+    std::fill(bytes_.begin() + std::ptrdiff_t(n), bytes_.end(), '\0');
   }
 
   // The whole record, always N bytes: what is written back to the file.
