@@ -35,12 +35,11 @@ void DrawTitle(pc::Machine& m) {
             ColorAttr(kTitleColour, kBarColour), kPage, kFullSpeed);
 }
 
-struct Tables {
-  TransferTable downloads, uploads;
+struct Tallies {
+  TransferTally downloads, uploads;
 };
 
-Tables ScanLog(pc::Machine& m, const std::string& log) {
-  TransferTally downloads, uploads;
+void ScanLog(pc::Machine& m, const std::string& log, Tallies& t) {
   pc::TextReader reader(m.dos, log, kUnshared);
   TransferLogRecord record;
   // The whole log is read: stopping once a table holds 2,000 callers, without
@@ -49,10 +48,14 @@ Tables ScanLog(pc::Machine& m, const std::string& log) {
     // A line without a name field names no caller (an empty line at the end
     // of the log, a line cut short); it counts for nobody.
     if (record.FieldCount() < TransferLogRecord::kUserField) continue;
-    (record.IsDownload() ? downloads : uploads).Count(record.User());
+    (record.IsDownload() ? t.downloads : t.uploads).Count(record.User());
   }
-  return {downloads.Take(), uploads.Take()};
 }
+
+// The tallies' callers, their names looked at in the tallies.
+struct Tables {
+  TransferTable downloads, uploads;
+};
 
 void WriteReport(pc::Machine& m, const std::string& name, const std::string& log,
                  const Tables& t) {
@@ -76,7 +79,9 @@ void Run(pc::Machine& m, const std::vector<std::string>& args) {
   DrawTitle(m);
   m.con.newline();
   m.con.printLine("Scanning " + log + "...");
-  Tables t = ScanLog(m, log);
+  Tallies tallies;
+  ScanLog(m, log, tallies);
+  Tables t = {tallies.downloads.Table(), tallies.uploads.Table()};
   m.con.newline();
   if (!t.downloads.empty()) {
     m.con.print("Sorting Downloaders");

@@ -16,9 +16,10 @@ namespace korven::xferrnk {
 inline constexpr std::string_view kProgram = "XFERRNK";
 inline constexpr std::string_view kDefaultReport = "XFERRNK.TXT";
 
-// One caller's transfers in one direction.
+// One caller's transfers in one direction; the name is a view into what
+// holds the names (the tally).
 struct TransferCount {
-  std::string name;
+  std::string_view name;
   int64_t count = 0;
 };
 using TransferTable = std::vector<TransferCount>;
@@ -33,15 +34,16 @@ using TransferTable = std::vector<TransferCount>;
 class TransferTally {
  public:
   void Count(std::string_view name);
-  // The callers in the order they first appear, with their counts; the
-  // tally is left empty.
-  TransferTable Take();
+  // The callers in the order they first appear, with their counts, once
+  // every name is counted; their names are good while the tally lives and
+  // counts no more.
+  TransferTable Table();
 
  private:
   struct Entry {
     uint64_t head[2];  // the name's first 16 bytes, zero past its end
     uint32_t size;
-    uint32_t rest;     // a name longer than the head: its place in long_
+    uint32_t rest;     // a name longer than the head: its place in long_, which holds it whole
     uint64_t count;
   };
   struct Slot {
@@ -53,7 +55,7 @@ class TransferTally {
     uint64_t head[2];
     uint32_t tag;
     std::size_t size;
-    std::string rest;  // the name past its head
+    std::string whole;  // a name longer than the head
   };
   static constexpr std::size_t kAhead = 16;
   static constexpr int kBlockBits = 12;
@@ -64,7 +66,7 @@ class TransferTally {
   void Grow();
   std::vector<Slot> slots_;  // a power of two, at most half of them taken
   std::vector<std::unique_ptr<Entry[]>> blocks_;
-  std::vector<std::string> long_;  // the rests of the names longer than the head
+  std::vector<std::string> long_;  // the names longer than the head
   uint32_t entries_ = 0;
   int shift_ = 31;                 // 32 less the bits of a slot's number
   Pending pending_[kAhead];

@@ -23,7 +23,7 @@ constexpr std::string_view kLineEnd = "\r\n";
 // as two words (zero past its end). Entries whose words agree are told
 // apart by their whole names.
 void WordsOf(const TransferCount& entry, uint64_t words[3]) {
-  const std::string& name = entry.name;
+  const std::string_view name = entry.name;
   const std::size_t size = name.size();
   // The sign bit flipped gives the counts' order as unsigned words; all bits
   // flipped turns it round.
@@ -112,7 +112,7 @@ void AppendEntry(std::string& out, const TransferCount& entry) {
   const std::size_t countWidth = std::max(count.size(), kCountWidth);
   const std::size_t nameWidth = kNameWidth + kCountWidth - std::min(countWidth, kNameWidth);
   const std::size_t start = out.size();
-  const std::string_view name = std::string_view(entry.name).substr(0, nameWidth);
+  const std::string_view name = entry.name.substr(0, nameWidth);
   out += name;
   out.append(nameWidth - name.size(), ' ');
   out.append(countWidth - count.size(), ' ');

@@ -9,6 +9,8 @@
 namespace korven::xferrnk {
 
 namespace {
+// A short name is its head's bytes, read from the head's words in memory.
+static_assert(std::endian::native == std::endian::little, "the heads are put together for little-endian words");
 constexpr std::size_t kHead = 16;
 constexpr std::size_t kFirstSlots = 1024;
 constexpr uint64_t kMix = 0x9E3779B97F4A7C15;
@@ -46,11 +48,12 @@ uint64_t Mixed(uint64_t hash, uint64_t word) {
   return hash ^ (hash >> 29);
 }
 
-// The top half of the hash of the head, the size and the rest past the head.
-uint32_t TagOf(const uint64_t head[2], std::size_t size, std::string_view rest) {
+// The top half of the hash of the head, the size and the bytes past the
+// head (of name, which a short name's slot needs not give).
+uint32_t TagOf(const uint64_t head[2], std::size_t size, std::string_view name) {
   uint64_t hash = Mixed(Mixed(size, head[0]), head[1]);
-  for (std::size_t at = 0; at < rest.size(); at += 8)
-    hash = Mixed(hash, Load(rest.data() + at, std::min<std::size_t>(8, rest.size() - at)));
+  for (std::size_t at = kHead; at < size; at += 8)
+    hash = Mixed(hash, Load(name.data() + at, std::min<std::size_t>(8, size - at)));
   return uint32_t((hash * kMix) >> 32);
 }
 }  // namespace
@@ -66,10 +69,10 @@ void TransferTally::Count(std::string_view name) {
   HeadOf(name, next.head);
   next.size = name.size();
   if (name.size() > kHead)
-    next.rest.assign(name.substr(kHead));
+    next.whole.assign(name);
   else
-    next.rest.clear();
-  next.tag = TagOf(next.head, next.size, next.rest);
+    next.whole.clear();
+  next.tag = TagOf(next.head, next.size, name);
   if (!slots_.empty()) {
     __builtin_prefetch(&slots_[Home(next.tag)]);
     Fetch(pending_[(next_ + kAhead / 2) % kAhead]);
@@ -94,7 +97,7 @@ void TransferTally::Settle(const Pending& name) {
       uint32_t rest = 0;
       if (name.size > kHead) {
         rest = uint32_t(long_.size());
-        long_.push_back(name.rest);
+        long_.push_back(name.whole);
       }
       if ((entries_ >> kBlockBits) == blocks_.size())
         blocks_.push_back(std::make_unique_for_overwrite<Entry[]>(std::size_t(1) << kBlockBits));
@@ -105,7 +108,7 @@ void TransferTally::Settle(const Pending& name) {
     if (slot.tag != name.tag) continue;
     Entry& entry = At(slot.entry - 1);
     if (entry.head[0] == name.head[0] && entry.head[1] == name.head[1] && entry.size == name.size &&
-        (name.size <= kHead || long_[entry.rest] == name.rest)) {
+        (name.size <= kHead || long_[entry.rest] == name.whole)) {
       ++entry.count;
       return;
     }
@@ -126,19 +129,17 @@ void TransferTally::Grow() {
   }
 }
 
-TransferTable TransferTally::Take() {
+TransferTable TransferTally::Table() {
   for (std::size_t at = (next_ + kAhead - waiting_) % kAhead; waiting_ > 0; --waiting_, at = (at + 1) % kAhead)
     Settle(pending_[at]);
-  TransferTable table(entries_);
+  TransferTable table;
+  table.reserve(entries_);
   for (uint32_t i = 0; i < entries_; ++i) {
     const Entry& entry = At(i);
-    char head[kHead];
-    std::memcpy(head, entry.head, kHead);
-    table[i].name.assign(head, std::min<std::size_t>(entry.size, kHead));
-    if (entry.size > kHead) table[i].name += long_[entry.rest];
-    table[i].count = int64_t(entry.count);
+    const std::string_view name = entry.size > kHead ? std::string_view(long_[entry.rest])
+                                                     : std::string_view(reinterpret_cast<const char*>(entry.head), entry.size);
+    table.push_back({name, int64_t(entry.count)});
   }
-  *this = TransferTally();
   return table;
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <deque>
 #include <map>
 #include <memory>
 #include <random>
@@ -123,6 +124,13 @@ TEST_F(Xferrnk, UploadsAloneLeaveTheDownloadersEmptyAndAnEmptyRow) {
   EXPECT_EQ(Row(8), "XFERRNK.TXT Created.");
 }
 
+// A table of callers whose names the test holds (a table's names are views).
+struct Callers {
+  std::deque<std::string> names;
+  TransferTable table;
+  void Add(std::string name, int64_t count) { table.push_back({names.emplace_back(std::move(name)), count}); }
+};
+
 // The ranking's order as a plain sort by count and name gives it.
 TransferTable SortedAsRanked(TransferTable table) {
   std::sort(table.begin(), table.end(), [](const TransferCount& a, const TransferCount& b) {
@@ -137,9 +145,9 @@ TEST(XferrnkRanking, OrdersByCountThenNameWithOneDotMoreThanPasses) {
                                                   {4, 3}, {7, 3}, {8, 4}, {200, 8}};
   std::mt19937 random(12);
   for (const auto& [size, dots] : cases) {
-    TransferTable table;
-    for (int i = 0; i < size; ++i)
-      table.push_back({"USER " + std::to_string(random() % 1000 + i * 1000), int(random() % 5)});
+    Callers callers;
+    for (int i = 0; i < size; ++i) callers.Add("USER " + std::to_string(random() % 1000 + i * 1000), int(random() % 5));
+    TransferTable& table = callers.table;
     const TransferTable expected = SortedAsRanked(table);
     testkit::Board board;
     testkit::Session s(board);
@@ -156,7 +164,7 @@ TEST(XferrnkRanking, NamesCompareAsUnsignedBytesWithCaseAndBlanks) {
   testkit::Session s(board);
   korven::xferrnk::RankTable(s.m(), table);
   std::vector<std::string> names;
-  for (const TransferCount& e : table) names.push_back(e.name);
+  for (const TransferCount& e : table) names.emplace_back(e.name);
   EXPECT_EQ(names, (std::vector<std::string>{" AMY", "AMY", "AMY ", "amy", "\x80X"}));
 }
 
@@ -196,7 +204,8 @@ TEST(XferrnkRanking, RanksAsThePlainSortAcrossEveryByteOfCountAndName) {
   std::mt19937 random(7);
   const std::vector<int64_t> counts = {1, 2, 255, 256, 257, 65535, 65536, int64_t(1) << 40, 0};
   for (const std::size_t size : {std::size_t(2), std::size_t(300), std::size_t(5000)}) {
-    TransferTable table;
+    Callers callers;
+    const TransferTable& table = callers.table;
     for (std::size_t i = 0; table.size() < size; ++i) {
       std::string name = "USER " + std::to_string(random() % 100000);
       if (i % 3 == 0) {
@@ -208,7 +217,7 @@ TEST(XferrnkRanking, RanksAsThePlainSortAcrossEveryByteOfCountAndName) {
       bool taken = false;
       for (const TransferCount& e : table) taken = taken || e.name == name;
       if (taken) continue;
-      table.push_back({name, counts[random() % (i % 2 ? counts.size() : 3)]});
+      callers.Add(name, counts[random() % (i % 2 ? counts.size() : 3)]);
     }
     ExpectRankedAsThePlainSort(table, int(size));
   }
@@ -222,11 +231,13 @@ TEST(XferrnkRanking, RanksAsThePlainSortWhereThePackedBitsRunOutOrAgree) {
   const std::string shared = "SIXTEEN BYTES AL";
   const std::vector<int64_t> wide = {0, 1, INT64_MAX, INT64_MAX - 1, int64_t(1) << 62, (int64_t(1) << 62) + 1};
   for (const std::size_t size : {std::size_t(2), std::size_t(3), std::size_t(700)}) {
-    TransferTable agree, wideCounts;
+    Callers agreeing, wideCounting;
     for (std::size_t i = 0; i < size; ++i) {
-      agree.push_back({shared + std::to_string(random() % 1000000) + "#" + std::to_string(i), 3});
-      wideCounts.push_back({"W" + std::to_string(i % 7) + std::string(i % 5, '\0'), wide[i % wide.size()]});
+      agreeing.Add(shared + std::to_string(random() % 1000000) + "#" + std::to_string(i), 3);
+      wideCounting.Add("W" + std::to_string(i % 7) + std::string(i % 5, '\0'), wide[i % wide.size()]);
     }
+    const TransferTable& agree = agreeing.table;
+    TransferTable& wideCounts = wideCounting.table;
     std::sort(wideCounts.begin(), wideCounts.end(),
               [](const TransferCount& a, const TransferCount& b) { return a.name < b.name; });
     wideCounts.erase(std::unique(wideCounts.begin(), wideCounts.end(),
@@ -269,13 +280,12 @@ TEST(XferrnkTally, CountsAsAPlainCountInTheOrderNamesFirstAppear) {
       if (added) expected.push_back({name, 0});
       ++expected[at->second].count;
     }
-    const TransferTable table = tally.Take();
+    const TransferTable table = tally.Table();
     ASSERT_EQ(table.size(), expected.size()) << callers;
     for (std::size_t i = 0; i < table.size(); ++i) {
       EXPECT_EQ(table[i].name, expected[i].name) << callers << " at " << i;
       EXPECT_EQ(table[i].count, expected[i].count) << callers << " at " << i;
     }
-    EXPECT_TRUE(tally.Take().empty()) << callers;
   }
 }
 
