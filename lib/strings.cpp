@@ -1,7 +1,9 @@
 #include "lib/strings.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 namespace korven {
@@ -13,8 +15,9 @@ constexpr auto IsBlank = [](unsigned char c) { return c <= 32; };
 constexpr auto IsSpace = [](unsigned char c) { return c == 32; };
 
 // Shared body of the trimming scanners; isBlank says what counts as blank.
+// Inlined, as the field splitters trim every field.
 template <typename BlankTest>
-std::string_view Trimmed(std::string_view s, int mode, BlankTest isBlank) {
+[[gnu::always_inline]] inline std::string_view Trimmed(std::string_view s, int mode, BlankTest isBlank) {
   std::size_t end = s.size();
   std::size_t begin = 0;
   if (mode & 2) {
@@ -33,17 +36,35 @@ int TrimInPlace(std::string& s, int mode, BlankTest isBlank) {
   return static_cast<int>(kept.size());
 }
 
+// The first d in [at, end), or end. Fields are short: eight bytes tested at
+// once in a word find their ends sooner than a search call or a byte loop
+// (the lowest byte that the test marks is exactly the first d, whatever it
+// marks above it).
+inline const char* FindByte(const char* at, const char* const end, char d) {
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr uint64_t kOnes = 0x0101010101010101, kHighs = 0x8080808080808080;
+    const uint64_t pattern = kOnes * uint8_t(d);
+    for (; end - at >= 8; at += 8) {
+      uint64_t word;
+      std::memcpy(&word, at, 8);
+      word ^= pattern;
+      if (const uint64_t found = (word - kOnes) & ~word & kHighs) return at + (std::countr_zero(found) >> 3);
+    }
+  }
+  while (at != end && *at != d) ++at;
+  return at;
+}
+
 // Calls take(n, field) for the fields 1..count of text split at d, each
 // trimmed in trimMode, while take returns true: the one scan behind both
 // splitters.
-// Fields are short: a byte loop finds their ends sooner than a search call.
 template <typename Take>
 void ForEachField(std::string_view text, char d, int trimMode, Take take) {
   const char* at = text.data();
   const char* const end = at + text.size();
   for (int n = 1;; ++n) {
     const char* const start = at;
-    while (at != end && *at != d) ++at;
+    at = FindByte(at, end, d);
     std::string_view field(start, std::size_t(at - start));
     if (trimMode != 0) field = Trimmed(field, trimMode, IsBlank);
     if (!take(n, field) || at == end) return;

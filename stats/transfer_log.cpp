@@ -26,10 +26,6 @@ void TransferLogRecord::Split(int fields) {
   SplitDelimited(view_, ',', fields_, kTrimBothEnds, std::size_t(std::max(fields, 0)));
 }
 
-std::string_view TransferLogRecord::Field(int n) const {
-  return n >= 1 && n <= FieldCount() ? fields_[std::size_t(n - 1)] : std::string_view();
-}
-
 bool TransferLogRecord::IsRejectedUpload() const {
   return view_.starts_with("(U)") && WellFormed();
 }

@@ -44,7 +44,9 @@ class TransferLogRecord {
   bool WellFormed() const { return FieldCount() == kFields; }
   // Field n (from 1) as it comes by position; empty past the line's fields.
   // Good until the next Read.
-  std::string_view Field(int n) const;
+  std::string_view Field(int n) const {
+    return n >= 1 && n <= FieldCount() ? fields_[std::size_t(n - 1)] : std::string_view();
+  }
 
   std::string_view Direction() const { return Field(1); }
   std::string_view User() const { return Field(kUserField); }

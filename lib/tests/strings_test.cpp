@@ -72,6 +72,36 @@ TEST(SplitDelimited, TheFirstFieldsOnly) {
   }
 }
 
+// The splitter tests eight bytes at a time: fields of every length around
+// a word, their ends at every place in one, and bytes beside the
+// delimiter's value (one less, one more, with the top bit, zero) split as
+// a plain byte loop splits them.
+TEST(SplitDelimited, FieldsOfEveryLengthAroundAWordAsAByteLoopSplitsThem) {
+  for (const char d : {',', ';', '\0', '\x80'}) {
+    const std::string near = {char(d - 1), char(d + 1), char(d ^ 0x80), '\0', '\xFF', 'x'};
+    // A byte beside the delimiter's value that is not the delimiter.
+    const auto filler = [&](std::size_t i) { return near[i % near.size()] == d ? 'x' : near[i % near.size()]; };
+    for (std::size_t first = 0; first <= 20; ++first)
+      for (std::size_t second = 0; second <= 20; second += 3) {
+        std::string text;
+        for (std::size_t i = 0; i < first; ++i) text += filler(i * 7 + first);
+        text += d;
+        for (std::size_t i = 0; i < second; ++i) text += filler(i + second);
+        if (second % 2 == 0) text += d;
+        std::vector<std::string_view> expected;
+        std::size_t start = 0;
+        for (std::size_t at = 0; at <= text.size(); ++at)
+          if (at == text.size() || text[at] == d) {
+            expected.emplace_back(text.data() + start, at - start);
+            start = at + 1;
+          }
+        std::vector<std::string_view> fields;
+        SplitDelimited(text, d, fields, 0);
+        EXPECT_EQ(fields, expected) << int(d) << " " << first << " " << second;
+      }
+  }
+}
+
 TEST(ParseDelimited, NoFieldsLeaveTheArrayAlone) {
   const std::vector<std::string> before = {"zero", "one", "two"};
   for (const auto& [text, delim] : {std::pair<std::string, std::string>{"", ","},
