@@ -111,13 +111,13 @@ void AppendEntry(std::string& out, const TransferCount& entry) {
                                                                  entry.count).ptr - digits));
   const std::size_t countWidth = std::max(count.size(), kCountWidth);
   const std::size_t nameWidth = kNameWidth + kCountWidth - std::min(countWidth, kNameWidth);
-  const std::size_t start = out.size();
   const std::string_view name = entry.name.substr(0, nameWidth);
-  out += name;
-  out.append(nameWidth - name.size(), ' ');
-  out.append(countWidth - count.size(), ' ');
-  out += count;
+  // The entry blank, then the name and the count put in their places.
+  const std::size_t start = out.size();
   out.resize(start + kEntryWidth, ' ');
+  char* const at = out.data() + start;
+  name.copy(at, name.size());
+  count.copy(at + nameWidth + countWidth - count.size(), count.size());
 }
 
 // The report on its way to the file: handed over a piece at a time at line

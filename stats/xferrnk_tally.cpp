@@ -4,43 +4,21 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "lib/byte_order.h"
 #include "stats/xferrnk.h"
 
 namespace korven::xferrnk {
 
 namespace {
-// A short name is its head's bytes, read from the head's words in memory.
-static_assert(std::endian::native == std::endian::little, "the heads are put together for little-endian words");
 constexpr std::size_t kHead = 16;
 constexpr std::size_t kFirstSlots = 1024;
 constexpr uint64_t kMix = 0x9E3779B97F4A7C15;
 
-uint64_t Load(const char* p, std::size_t n) {
-  uint64_t word = 0;
-  std::memcpy(&word, p, n);
-  return word;
-}
-
-// The first 16 bytes of name as two words in memory order, zero past its
-// end: loads that overlap, shifted, rather than bytes put together in a
-// buffer (a load of bytes just stored a few at a time waits for them).
+// The first 16 bytes of name as two words in memory order, zero past its end.
 void HeadOf(std::string_view name, uint64_t head[2]) {
-  const char* p = name.data();
   const std::size_t n = name.size();
-  if (n >= 16) {
-    head[0] = Load(p, 8);
-    head[1] = Load(p + 8, 8);
-  } else if (n > 8) {
-    head[0] = Load(p, 8);
-    head[1] = Load(p + n - 8, 8) >> (8 * (16 - n));
-  } else if (n > 4) {
-    head[0] = Load(p, 4) | (Load(p + n - 4, 4) >> (8 * (8 - n)) << 32);
-    head[1] = 0;
-  } else {
-    head[0] = 0;
-    for (std::size_t i = 0; i < n; ++i) head[0] |= uint64_t(uint8_t(p[i])) << (8 * i);
-    head[1] = 0;
-  }
+  head[0] = MemoryWord(name.data(), std::min<std::size_t>(n, 8));
+  head[1] = n > 8 ? MemoryWord(name.data() + 8, std::min<std::size_t>(n - 8, 8)) : 0;
 }
 
 uint64_t Mixed(uint64_t hash, uint64_t word) {
@@ -53,7 +31,7 @@ uint64_t Mixed(uint64_t hash, uint64_t word) {
 uint32_t TagOf(const uint64_t head[2], std::size_t size, std::string_view name) {
   uint64_t hash = Mixed(Mixed(size, head[0]), head[1]);
   for (std::size_t at = kHead; at < size; at += 8)
-    hash = Mixed(hash, Load(name.data() + at, std::min<std::size_t>(8, size - at)));
+    hash = Mixed(hash, MemoryWord(name.data() + at, std::min<std::size_t>(8, size - at)));
   return uint32_t((hash * kMix) >> 32);
 }
 }  // namespace
@@ -136,6 +114,7 @@ TransferTable TransferTally::Table() {
   table.reserve(entries_);
   for (uint32_t i = 0; i < entries_; ++i) {
     const Entry& entry = At(i);
+    // A short name is the bytes of its head's words, which hold it in memory order.
     const std::string_view name = entry.size > kHead ? std::string_view(long_[entry.rest])
                                                      : std::string_view(reinterpret_cast<const char*>(entry.head), entry.size);
     table.push_back({name, int64_t(entry.count)});
