@@ -247,24 +247,7 @@ struct Dos::Impl {
     // sorts before its lower-case one.
     std::vector<ListedEntry> entries;
     std::string spellings;
-    // The directory in large blocks straight from the kernel, each entry
-    // looked at in place.
-    constexpr std::size_t kBlock = 64 * 1024;
-    const std::unique_ptr<char[]> block(new char[kBlock]);
-    for (ssize_t got; (got = ::getdents64(dirFd, block.get(), kBlock)) > 0;) {
-      for (ssize_t at = 0; at < got;) {
-        const auto* e = reinterpret_cast<const struct dirent64*>(block.get() + at);
-        at += e->d_reclen;
-        const std::string_view name = e->d_name;
-        char upper[12];
-        // A file named like a device cannot be reached by its name: opening
-        // the name opens the device, so no search offers it.
-        if (!listedUpper(name, upper)) continue;
-        entries.push_back({nameOrder(std::string_view(upper, sizeof upper)), uint32_t(spellings.size()),
-                           uint8_t(name.size()), e->d_type});
-        spellings += name;
-      }
-    }
+    readListed(dirFd, entries, spellings);
     const auto spelling = [&](const ListedEntry& e) { return std::string(spellings, e.at, e.length); };
     sortListed(entries, spellings);
     // "*.*" and the like: every name fits.

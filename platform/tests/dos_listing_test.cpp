@@ -2,7 +2,9 @@
 // name rules and the comparison they stand for.
 #include "platform/dos_listing.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <random>
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "platform/dos_names.h"
+#include "testkit/board.h"
 
 namespace {
 
@@ -144,6 +147,63 @@ TEST(DosListing, TheSortOrdersAsTheComparisonDoes) {
     for (const std::string& s : c.spellings) l.add(s);
     pc::sortListed(l.entries, l.spellings);
     EXPECT_EQ(l.order(), PlainOrder(c.spellings)) << c.what;
+  }
+}
+
+// What a search makes of a read: the entries sorted, a name read twice
+// taken once.
+std::vector<std::string> Sorted(std::vector<pc::ListedEntry> entries, const std::string& spellings) {
+  pc::sortListed(entries, spellings);
+  std::vector<std::string> out;
+  for (const pc::ListedEntry& e : entries) {
+    std::string seen = spellings.substr(e.at, e.length) + " " + std::to_string(int(e.type));
+    if (out.empty() || out.back() != seen) out.push_back(seen);
+  }
+  return out;
+}
+
+// A directory read in ranges at once (where its read positions are its
+// names' hashes, as on ext4) finds what one pass finds; with more ranges
+// than names most are empty, their first entries their neighbours'.
+TEST(DosListing, ADirectoryReadInRangesFindsWhatOnePassFinds) {
+  struct Case {
+    int names;
+    std::size_t longName;  // of the names no search lists
+    std::vector<int> ranges;
+  };
+  // The second directory has few entries over several blocks: its long
+  // names fill them.
+  for (const Case& c : {Case{2000, 12, {2, 4, 7, 64}}, Case{140, 230, {300}}}) {
+    testkit::Board board;
+    board.mkdir("D");
+    std::size_t listed = 0;  // neither the long names nor the devices
+    for (int i = 0; i < c.names; ++i) {
+      listed += i % 7 != 4 && i % 7 != 5;
+      char name[32];
+      const char* shapes[] = {"D/F%04d.DAT", "D/low%04d.txt", "D/Mix%04d.Txt", "D/mIX%04d.TXT",
+                              "D/long_name_%d.", "D/nul.%d", "D/N%d"};
+      std::snprintf(name, sizeof name, shapes[i % 7], i / 7);
+      if (i % 7 == 6)
+        board.mkdir(name);
+      else
+        board.write(std::string(name) + (i % 7 == 4 ? std::string(c.longName, 'x') : ""), "");
+    }
+    const auto read = [&](int ranges, int& used) {
+      const int fd = ::open(board.path("D").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      std::vector<pc::ListedEntry> entries;
+      std::string spellings;
+      used = pc::readListedInRanges(fd, ranges, entries, spellings);
+      ::close(fd);
+      return Sorted(entries, spellings);
+    };
+    int used = 0;
+    const std::vector<std::string> onePass = read(1, used);
+    EXPECT_EQ(used, 1);
+    EXPECT_EQ(onePass.size(), listed);
+    for (int ranges : c.ranges) {
+      EXPECT_EQ(read(ranges, used), onePass) << c.names << " names in " << ranges;
+      RecordProperty("ranges" + std::to_string(ranges), used);
+    }
   }
 }
 
