@@ -85,6 +85,10 @@ class DirIndexFields : public FixedRecord<N> {
 class DirIndexRecord : public DirIndexFields<18> {
  public:
   using DirIndexFields::DirIndexFields;
+  // FileName and Category of a record's bytes in place, for a pass over a
+  // whole index that copies nothing (good while the bytes live).
+  static std::string_view FileNameIn(std::string_view record) { return record.substr(0, 12); }
+  static std::string_view CategoryIn(std::string_view record) { return record.substr(16, 2); }
 };
 
 // DIR.TMP and DIRSRT.TMP: an index record followed by the date key.

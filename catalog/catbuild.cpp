@@ -62,19 +62,25 @@ int run_catbuild(pc::Machine& m, const std::vector<std::string>& /*args*/) {
     HostCopies copies;
     std::optional<LoadedRecords> oldHistory;
     const TextPass pass = PassCatalogText(m, s, text, out);
-    const SortedIndexes sorted = SortEntries(m, out, pass.byText, [&] {
-      WhileSorting(m, s, differ, held.history(), pass, out, copies, oldHistory);
-    });
-    copies.Fill(OutputNumber(kDirIndName), sorted.byName.data(), sorted.byName.stamp());
+    SortedIndexes sorted;
+    std::optional<IndexWork> work;
+    SortEntries(
+        m, out, pass.byText,
+        [&] { WhileSorting(m, s, differ, held.history(), out, copies, oldHistory); }, sorted,
+        [&] { work.emplace(*sorted.byName, *sorted.byCategory, oldHistory ? &*oldHistory : nullptr); });
+    copies.Fill(OutputNumber(kDirIndName), sorted.byName->data(), sorted.byName->stamp());
     copies.Fill(OutputNumber(kSrtDirIndName), sorted.byDate, sorted.byDateStamp);
-    copies.Fill(OutputNumber(kSrtCatsIndName), sorted.byCategory.data(), sorted.byCategory.stamp());
-    BuildRangeIndexes(m, out, sorted, copies);
-    UpdateHistory(m, s, held.history(), oldHistory, sorted.byName, out);
+    copies.Fill(OutputNumber(kSrtCatsIndName), sorted.byCategory->data(), sorted.byCategory->stamp());
+    BuildRangeIndexes(m, out, *work, copies);
+    UpdateHistory(m, s, held.history(), oldHistory, *sorted.byName, *work, out);
     DeleteOldOutputs(m, s, differ);
     out.PutInPlace(m);
     // The host reads line 32's copies: a batch file must learn that one of
     // them is still the old file.
     if (differ) copied = copies.PutInPlace(m, s);
+    // The date sort's output is on disk, and freeing its blocks waits for the
+    // disk behind every write under way: it goes once they are done.
+    RemoveIfThere(m, std::string(kDirSrtTmpName));
   }
   held.Release();
   if (s.CfgPopularStatic) OfferPopularFiles(m, s);

@@ -6,11 +6,13 @@
 // own; run_catbuild (catbuild.cpp) calls them in order.
 #include <array>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "catalog/catalog_records.h"
@@ -152,6 +154,8 @@ class HostCopies {
   // Copy i (in kOutputNames) holds bytes, with the file's date and time, and
   // starts on its way to disk.
   void Fill(std::size_t i, std::string_view bytes, pc::FileStamp stamp);
+  // The same with the bytes of source, read from its start.
+  void FillFrom(std::size_t i, pc::DosFile& source, pc::FileStamp stamp);
   void Flush(std::size_t i);
   // Each copy in place in turn, and said so; false when any failed.
   bool PutInPlace(pc::Machine& m, const Settings& s);
@@ -165,16 +169,41 @@ class HostCopies {
 // What the pass leaves beside its files.
 struct TextPass {
   int entries = 0;
-  std::string dirRnd;  // the new DIR.RND's bytes
   std::string byText;  // each entry's index record, in the text's order
 };
 
-// The indexes as sorted: the name and category indexes read once, the
-// date index as written.
+// The indexes as sorted: the name and category indexes read once (once
+// final, they stay where they are), the date index as written.
 struct SortedIndexes {
-  LoadedRecords byName, byCategory;
+  std::optional<LoadedRecords> byName, byCategory;
   std::string byDate;
   pc::FileStamp byDateStamp;
+};
+
+// What the steps after the sorts make of the sorted indexes and the old
+// history alone, with no file: the range records and the new history's
+// bytes. It is made on a thread of its own while the build cuts the date
+// index and writes the host's copies; each result waits for the thread.
+class IndexWork {
+ public:
+  // oldHistory: none when the history starts afresh.
+  IndexWork(const LoadedRecords& byName, const LoadedRecords& byCategory,
+            const LoadedRecords* oldHistory);
+  ~IndexWork();
+  IndexWork(const IndexWork&) = delete;
+  IndexWork& operator=(const IndexWork&) = delete;
+  const std::string& Letters();
+  const std::string& Categories();
+  const std::string& History();
+
+ private:
+  void Make();
+  void Wait();
+  const LoadedRecords &byName_, &byCategory_;
+  const LoadedRecords* oldHistory_;
+  std::string letters_, categories_, history_;
+  std::exception_ptr failure_;
+  std::thread thread_;
 };
 
 // The existing outputs, held unshared from the start until the new set is
@@ -210,10 +239,12 @@ void DeleteOldOutputs(pc::Machine& m, const Settings& s, bool differ);
 // and named on row 3's counter line.
 TextPass PassCatalogText(pc::Machine& m, const Settings& s, pc::TextReader& text, NewOutputs& out);
 
-// The three sorts and the new SRTDIR.IND, reported from row 5 on; meanwhile
-// is the build's work done while they run.
-SortedIndexes SortEntries(pc::Machine& m, NewOutputs& out, const std::string& byText,
-                          const std::function<void()>& meanwhile);
+// The three sorts and the new SRTDIR.IND into sorted, reported from row 5
+// on; meanwhile is the build's work done while they run, indexesReady is
+// called once sorted's name and category indexes are final.
+void SortEntries(pc::Machine& m, NewOutputs& out, const std::string& byText,
+                 const std::function<void()>& meanwhile, SortedIndexes& sorted,
+                 const std::function<void()>& indexesReady);
 // Does each record's key stand strictly above the one before's? byName: the
 // name; else the category, then the name.
 bool StrictlyAscending(const LoadedRecords& index, bool byName);
@@ -223,12 +254,11 @@ bool StrictlyAscending(const LoadedRecords& index, bool byName);
 // later steps write made; the old history read and backed up (put in place
 // only at its turn).
 void WhileSorting(pc::Machine& m, const Settings& s, bool differ, pc::DosFile* heldHistory,
-                  const TextPass& pass, NewOutputs& out, HostCopies& copies,
-                  std::optional<LoadedRecords>& oldHistory);
+                  NewOutputs& out, HostCopies& copies, std::optional<LoadedRecords>& oldHistory);
 
-// ALPHADEX.IND over the new DIR.IND and CATINDEX.IND over the new SRTCATS.IND.
-void BuildRangeIndexes(pc::Machine& m, NewOutputs& out, const SortedIndexes& sorted,
-                       HostCopies& copies);
+// ALPHADEX.IND over the new DIR.IND and CATINDEX.IND over the new
+// SRTCATS.IND, as work made them.
+void BuildRangeIndexes(pc::Machine& m, NewOutputs& out, IndexWork& work, HostCopies& copies);
 // The range records over an index of 18-byte records, one per run of equal
 // keys: the first character of FileName, or the Category.
 std::string LetterRanges(const LoadedRecords& nameIndex);
@@ -239,19 +269,23 @@ std::string CategoryRanges(const LoadedRecords& categoryIndex);
 // puts it in the older backup's place in one rename at its turn.
 void ReadAndBackUpHistory(pc::DosFile& held, std::optional<LoadedRecords>& oldHistory,
                           pc::Dos& dos, EarlyWriter& backup);
-// FILEHIST.RND created, or merged with the new DIR.IND; held is the old
-// one (nullptr when there is none), oldHistory its records as read while
-// the sorts ran, and out.backup its backup, made then too.
+// FILEHIST.RND created, or merged with the new DIR.IND (its bytes as work
+// made them); held is the old one (nullptr when there is none), oldHistory
+// its records as read while the sorts ran, and out.backup its backup, made
+// then too.
 void UpdateHistory(pc::Machine& m, const Settings& s, const pc::DosFile* held,
                    const std::optional<LoadedRecords>& oldHistory, const LoadedRecords& nameIndex,
-                   NewOutputs& out);
+                   IndexWork& work, NewOutputs& out);
+// Does the history start afresh, rather than merge the old one?
+bool FreshStart(const LoadedRecords* oldHistory);
+// A fresh history: one record per name index record, no downloads.
+std::string FreshHistory(const LoadedRecords& nameIndex);
 // The merged history: one record per name index record, each the old
 // record of that name when the bisection of oldHistory finds it, else a
-// fresh one. progress(d, n) is called before entry d of n.
-std::string MergedHistory(const LoadedRecords& oldHistory, const LoadedRecords& nameIndex,
-                          const std::function<void(int64_t, int64_t)>& progress);
-// The percentage shown before entry d of n: INT(d / n * 100) in single
-// precision.
+// fresh one.
+std::string MergedHistory(const LoadedRecords& oldHistory, const LoadedRecords& nameIndex);
+// The percentage shown before entry d of n of the merge: INT(d / n * 100)
+// in single precision.
 int MergePercent(int64_t d, int64_t n);
 
 // The offer to run the popular-files command TRX.

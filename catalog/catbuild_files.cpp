@@ -54,19 +54,19 @@ void EarlyWriter::Create(pc::Dos& dos, std::string_view target) {
 }
 
 void EarlyWriter::Write(std::string_view bytes) {
-  Do([&] { writer_->write(bytes); });
+  Do([&] { Take().write(bytes); });
 }
 
 void EarlyWriter::SetStamp(pc::FileStamp stamp) {
-  Do([&] { writer_->file().setStamp(stamp); });
+  Do([&] { Take().file().setStamp(stamp); });
 }
 
 void EarlyWriter::StartFlush() {
-  Do([&] { writer_->file().startFlush(); });
+  Do([&] { Take().file().startFlush(); });
 }
 
 void EarlyWriter::Flush() {
-  Do([&] { writer_->flush(); });
+  Do([&] { Take().flush(); });
 }
 
 pc::FileStamp EarlyWriter::Stamp() { return Take().file().stamp(); }

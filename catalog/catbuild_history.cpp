@@ -41,17 +41,23 @@ bool InNameOrder(const LoadedRecords& records, int64_t count, bool strictly) {
   return true;
 }
 
-void CreateHistory(pc::Machine& m, const LoadedRecords& nameIndex, NewOutputs& out) {
-  m.con.print("Creating FILEHIST.RND ... ");
-  std::string history;
-  history.reserve(static_cast<std::size_t>(nameIndex.wholeCount()) * FileHistRecord::kLength);
-  for (int64_t n = 1; n <= nameIndex.wholeCount(); ++n)
-    history += FileHistRecord::Fresh(NameOf(nameIndex, n)).Bytes();
-  out.history.Take().write(history);
+// The new history as work made it, on its way to disk.
+void WriteHistory(IndexWork& work, NewOutputs& out) {
+  out.history.Take().write(work.History());
   out.history.StartFlush();
 }
 
 }  // namespace
+
+bool FreshStart(const LoadedRecords* oldHistory) { return !oldHistory || oldHistory->wholeCount() == 0; }
+
+std::string FreshHistory(const LoadedRecords& nameIndex) {
+  std::string history;
+  history.reserve(static_cast<std::size_t>(nameIndex.wholeCount()) * FileHistRecord::kLength);
+  for (int64_t n = 1; n <= nameIndex.wholeCount(); ++n)
+    history += FileHistRecord::Fresh(NameOf(nameIndex, n)).Bytes();
+  return history;
+}
 
 void ReadAndBackUpHistory(pc::DosFile& held, std::optional<LoadedRecords>& oldHistory,
                           pc::Dos& dos, EarlyWriter& backup) {
@@ -60,7 +66,7 @@ void ReadAndBackUpHistory(pc::DosFile& held, std::optional<LoadedRecords>& oldHi
   if (backup.Failed()) return;
   backup.Write(oldHistory->data());
   backup.SetStamp(held.stamp());
-  backup.Flush();
+  backup.StartFlush();
 }
 
 int MergePercent(int64_t d, int64_t n) {
@@ -70,8 +76,7 @@ int MergePercent(int64_t d, int64_t n) {
   return static_cast<int>(percent);
 }
 
-std::string MergedHistory(const LoadedRecords& oldHistory, const LoadedRecords& nameIndex,
-                          const std::function<void(int64_t, int64_t)>& progress) {
+std::string MergedHistory(const LoadedRecords& oldHistory, const LoadedRecords& nameIndex) {
   const int64_t count = oldHistory.wholeCount(), n = nameIndex.wholeCount();
   // An old history out of name order (an older tool, a repair by hand) hides
   // names from the bisection; each such name is looked up exactly, so no
@@ -93,7 +98,6 @@ std::string MergedHistory(const LoadedRecords& oldHistory, const LoadedRecords& 
   std::string merged;
   merged.reserve(static_cast<std::size_t>(n) * FileHistRecord::kLength);
   for (int64_t d = 1; d <= n; ++d) {
-    progress(d, n);
     const std::string_view key = NameOf(nameIndex, d);
     int64_t old = 0;
     if (walk) {
@@ -114,37 +118,32 @@ std::string MergedHistory(const LoadedRecords& oldHistory, const LoadedRecords& 
 
 void UpdateHistory(pc::Machine& m, const Settings& s, const pc::DosFile* held,
                    const std::optional<LoadedRecords>& oldHistory, const LoadedRecords& nameIndex,
-                   NewOutputs& out) {
+                   IndexWork& work, NewOutputs& out) {
   // The old history is held unshared from the build's start until the new
   // one has taken its place, so no download count is recorded into a file
-  // about to be replaced.
-  if (!held) {
-    CreateHistory(m, nameIndex, out);
-    m.con.printLine("done.");
-    return;
-  }
-
-  // The backup keeps the counts of the files the merge drops, so one that
-  // failed (or a failed read of the old history) stops the build before the
-  // history is replaced.
-  out.backup.Commit();
-  if (oldHistory->wholeCount() == 0) {
-    CreateHistory(m, nameIndex, out);
+  // about to be replaced. Its backup keeps the counts of the files the merge
+  // drops, so one that failed (or a failed read of the old history) stops
+  // the build before the history is replaced.
+  if (held) out.backup.Commit();
+  if (FreshStart(oldHistory ? &*oldHistory : nullptr)) {
+    m.con.print("Creating FILEHIST.RND ... ");
+    WriteHistory(work, out);
     m.con.printLine("done.");
     return;
   }
 
   m.con.print("Updating FILEHIST.RND ... ");
   const int row = m.con.row(), col = m.con.col();
+  // The merge's progress, shown as the merge itself would show it.
   int shown = -1;
-  const std::string merged = MergedHistory(*oldHistory, nameIndex, [&](int64_t d, int64_t n) {
+  const int64_t n = nameIndex.wholeCount();
+  for (int64_t d = 1; d <= n; ++d) {
     const int percent = MergePercent(d, n);
-    if (percent == shown) return;  // the same digits again
+    if (percent == shown) continue;  // the same digits again
     FastPrint(m, std::to_string(percent) + "%", row, col, s.textAttr, 0, 0);
     shown = percent;
-  });
-  out.history.Take().write(merged);
-  out.history.StartFlush();
+  }
+  WriteHistory(work, out);
   m.con.locate(row, col);
   m.con.printLine("done.");
 }

@@ -10,11 +10,11 @@ namespace {
 // Calls emit(key, first, last) for each run of equal keys, in index order.
 template <typename KeyOf, typename Emit>
 void KeyRuns(const LoadedRecords& index, KeyOf keyOf, Emit emit) {
-  std::string prev;
+  std::string_view prev;
   int16_t first = 0, last = 0;
   const int64_t n = index.count();
   for (int64_t i = 1; i <= n; ++i) {
-    const std::string key = keyOf(DirIndexRecord(index.record(i)));
+    const std::string_view key = keyOf(index.record(i));
     if (key != prev) {
       if (!prev.empty()) emit(prev, first, last);
       prev = key;
@@ -31,9 +31,9 @@ void KeyRuns(const LoadedRecords& index, KeyOf keyOf, Emit emit) {
 std::string LetterRanges(const LoadedRecords& nameIndex) {
   std::string out;
   KeyRuns(
-      nameIndex, [](const DirIndexRecord& r) { return r.FileName().substr(0, 1); },
-      [&](const std::string& key, int16_t first, int16_t last) {
-        out += LetterRange(key, first, last).Bytes();
+      nameIndex, [](std::string_view r) { return DirIndexRecord::FileNameIn(r).substr(0, 1); },
+      [&](std::string_view key, int16_t first, int16_t last) {
+        out += LetterRange(key, first, last).View();
       });
   return out;
 }
@@ -41,15 +41,14 @@ std::string LetterRanges(const LoadedRecords& nameIndex) {
 std::string CategoryRanges(const LoadedRecords& categoryIndex) {
   std::string out;
   KeyRuns(
-      categoryIndex, [](const DirIndexRecord& r) { return r.Category(); },
-      [&](const std::string& key, int16_t first, int16_t last) {
-        out += CategoryRange(key, first, last).Bytes();
+      categoryIndex, [](std::string_view r) { return DirIndexRecord::CategoryIn(r); },
+      [&](std::string_view key, int16_t first, int16_t last) {
+        out += CategoryRange(key, first, last).View();
       });
   return out;
 }
 
-void BuildRangeIndexes(pc::Machine& m, NewOutputs& out, const SortedIndexes& sorted,
-                       HostCopies& copies) {
+void BuildRangeIndexes(pc::Machine& m, NewOutputs& out, IndexWork& work, HostCopies& copies) {
   // Each range index goes to line 32's directory too as soon as it is made.
   const auto make = [&](EarlyWriter& writer, std::size_t copy, const std::string& ranges) {
     pc::ReplacingWriter& file = writer.Take();
@@ -58,11 +57,11 @@ void BuildRangeIndexes(pc::Machine& m, NewOutputs& out, const SortedIndexes& sor
     file.file().startFlush();
   };
   m.con.print("Creating ALPHADEX.IND ... ");
-  make(out.alphadex, OutputNumber(kAlphadexIndName), LetterRanges(sorted.byName));
+  make(out.alphadex, OutputNumber(kAlphadexIndName), work.Letters());
   m.con.printLine("done.");
 
   m.con.print("Creating CATINDEX.IND ... ");
-  make(out.catindex, OutputNumber(kCatIndexIndName), CategoryRanges(sorted.byCategory));
+  make(out.catindex, OutputNumber(kCatIndexIndName), work.Categories());
   m.con.printLine("done.");
 }
 

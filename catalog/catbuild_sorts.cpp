@@ -8,8 +8,6 @@
 // sort by those keys leaves those records in exactly that order, whatever
 // order it was given them in. When that does not hold (a name listed twice)
 // or a sort left no output, both run again on the date index, as in turn.
-#include <cstring>
-
 #include "catalog/catbuild.h"
 #include "lib/file_services.h"
 #include "lib/scratch_file.h"
@@ -18,8 +16,6 @@
 namespace korven::catbuild {
 
 namespace {
-
-constexpr std::size_t kNameWidth = 12, kCategoryAt = 16, kCategoryWidth = 2;
 
 // Every sort output is a scratch file that the build removed before it
 // began, so a sort that fails or cannot be started leaves no output at all,
@@ -80,9 +76,8 @@ std::optional<LoadedRecords> ProvenSorted(pc::Machine& m, std::string_view outpu
 
 bool StrictlyAscending(const LoadedRecords& index, bool byName) {
   const auto order = [byName](std::string_view a, std::string_view b) {
-    const int category =
-        byName ? 0 : std::memcmp(a.data() + kCategoryAt, b.data() + kCategoryAt, kCategoryWidth);
-    return category != 0 ? category : std::memcmp(a.data(), b.data(), kNameWidth);
+    const int category = byName ? 0 : DirIndexRecord::CategoryIn(a).compare(DirIndexRecord::CategoryIn(b));
+    return category != 0 ? category : DirIndexRecord::FileNameIn(a).compare(DirIndexRecord::FileNameIn(b));
   };
   const int64_t n = index.wholeCount();
   for (int64_t r = 2; r <= n; ++r)
@@ -90,8 +85,9 @@ bool StrictlyAscending(const LoadedRecords& index, bool byName) {
   return true;
 }
 
-SortedIndexes SortEntries(pc::Machine& m, NewOutputs& out, const std::string& byText,
-                          const std::function<void()>& meanwhile) {
+void SortEntries(pc::Machine& m, NewOutputs& out, const std::string& byText,
+                 const std::function<void()>& meanwhile, SortedIndexes& sorted,
+                 const std::function<void()>& indexesReady) {
   m.con.locate(5, 1);
   m.con.print("DIR.RND created.  Sorting ... ");
   WriteDateIndexFile(m, out, byText, false, DateIndexThen::Close);
@@ -102,18 +98,16 @@ SortedIndexes SortEntries(pc::Machine& m, NewOutputs& out, const std::string& by
 
   m.con.print("Creating SRTDIR.IND ... ");
   RemoveIfThere(m, std::string(kDirTmpName));
-  std::string byDate = CutDateIndex(m);
+  std::optional<LoadedRecords>&byName = sorted.byName, &byCategory = sorted.byCategory;
+  byName = ProvenSorted(m, kNewDirIndName, true, byText.size());
+  if (byName) byCategory = ProvenSorted(m, kNewSrtCatsName, false, byText.size());
+  sorted.byDate = CutDateIndex(m);
   // The same records in another order, unless the sort lost some.
-  const bool sameRecords = byDate.size() == byText.size();
-  std::optional<LoadedRecords> byName, byCategory;
-  if (sameRecords) {
-    byName = ProvenSorted(m, kNewDirIndName, true, byText.size());
-    if (byName) byCategory = ProvenSorted(m, kNewSrtCatsName, false, byText.size());
-  }
-  const bool again = !byName || !byCategory;
-  const pc::FileStamp byDateStamp = WriteDateIndexFile(
-      m, out, byDate, !sameRecords, again ? DateIndexThen::FlushAndClose : DateIndexThen::Hold);
-  RemoveIfThere(m, std::string(kDirSrtTmpName));
+  const bool sameRecords = sorted.byDate.size() == byText.size();
+  const bool again = !sameRecords || !byName || !byCategory;
+  if (!again) indexesReady();
+  sorted.byDateStamp = WriteDateIndexFile(m, out, sorted.byDate, !sameRecords,
+                                          again ? DateIndexThen::FlushAndClose : DateIndexThen::Hold);
   m.con.print("done.");
   m.con.print("  Sorting ... ");
   std::vector<bool> ranAgain = {true, true};
@@ -129,10 +123,10 @@ SortedIndexes SortEntries(pc::Machine& m, NewOutputs& out, const std::string& by
   if (again) {
     RequireSorted(m, ranAgain[1], kNewSrtCatsName);
     byCategory.emplace(m, kNewSrtCatsName, DirIndexRecord::kLength);
+    indexesReady();
   }
   m.con.printLine("done.");
   m.con.printLine("SRTCATS.IND created.");
-  return {std::move(*byName), std::move(*byCategory), std::move(byDate), byDateStamp};
 }
 
 }  // namespace korven::catbuild

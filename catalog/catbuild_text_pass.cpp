@@ -1,8 +1,7 @@
 // The pass over the catalogue text: every stored line becomes a record of
 // the new DIR.RND, every entry line a DIR.TMP sort record that knows its
 // DIR.RND record and how many continuation lines follow it. The pass keeps
-// DIR.RND's bytes and the index records, which the steps after the sort
-// write again (the host's copy, SRTDIR.TMP in the text's order).
+// the index records, which SRTDIR.TMP is first made of.
 #include <optional>
 
 #include "catalog/catbuild.h"
@@ -31,20 +30,19 @@ TextPass PassCatalogText(pc::Machine& m, const Settings& s, pc::TextReader& text
   out.dirRnd.Create(m.dos, kDirRndName);
   pc::ReplacingWriter& dirRndFile = out.dirRnd.Take();
   TextPass pass;
+  // Room for the most a catalogue can hold, taken from memory only as used.
+  pass.byText.reserve(static_cast<std::size_t>(kMaxRecords) * DirIndexRecord::kLength);
   // The new file is a temporary until the whole set is in place, so it is
   // written as the pass goes.
-  std::string& dirRnd = pass.dirRnd;
-  // Room for the most a catalogue can hold, taken from memory only as used.
-  dirRnd.reserve(static_cast<std::size_t>(kMaxRecords) * DirLineRecord::kLength);
-  pass.byText.reserve(static_cast<std::size_t>(kMaxRecords) * DirIndexRecord::kLength);
-  std::size_t written = 0;
+  std::string dirRnd;
+  dirRnd.reserve(kDirRndBlock + DirLineRecord::kLength);
   const auto writeDirRnd = [&] {
-    dirRndFile.write(std::string_view(dirRnd).substr(written));
-    written = dirRnd.size();
+    dirRndFile.write(dirRnd);
+    dirRnd.clear();
   };
   const auto store = [&](std::string_view line) {
     dirRnd += DirLineRecord::FromLine(line).View();
-    if (dirRnd.size() - written >= kDirRndBlock) writeDirRnd();
+    if (dirRnd.size() >= kDirRndBlock) writeDirRnd();
   };
   const auto storeEntry = [&](const DirSortRecord& record) {
     dirTmp.write(record.View());

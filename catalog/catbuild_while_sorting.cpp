@@ -9,22 +9,23 @@
 namespace korven::catbuild {
 
 void WhileSorting(pc::Machine& m, const Settings& s, bool differ, pc::DosFile* heldHistory,
-                  const TextPass& pass, NewOutputs& out, HostCopies& copies,
-                  std::optional<LoadedRecords>& oldHistory) {
+                  NewOutputs& out, HostCopies& copies, std::optional<LoadedRecords>& oldHistory) {
   // The copy's date and time are the file's, final since its last write.
   const pc::FileStamp dirRndStamp = out.dirRnd.Stamp();
   out.dirRnd.StartFlush();
   const std::size_t dirRndCopy = OutputNumber(kDirRndName);
   if (differ) {
     copies.Prepare(m, s);
-    copies.Fill(dirRndCopy, pass.dirRnd, dirRndStamp);
+    copies.FillFrom(dirRndCopy, out.dirRnd.Take().file(), dirRndStamp);
   }
   out.alphadex.Create(m.dos, kAlphadexIndName);
   out.catindex.Create(m.dos, kCatIndexIndName);
   out.history.Create(m.dos, kFileHistName);
   if (heldHistory) ReadAndBackUpHistory(*heldHistory, oldHistory, m.dos, out.backup);
+  // Their flushes, begun above, done while the sorts still run.
   out.dirRnd.Flush();
   if (differ) copies.Flush(dirRndCopy);
+  if (heldHistory) out.backup.Flush();
 }
 
 }  // namespace korven::catbuild

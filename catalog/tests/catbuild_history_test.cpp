@@ -155,7 +155,7 @@ TEST(CatbuildHistory, ANameTheBisectionMissesInAnUnsortedHistoryKeepsItsCount) {
                     z = Pad12("Z");
   const LoadedRecords old = History({b, x, a, z, a});
   const std::string merged =
-      korven::catbuild::MergedHistory(old, NameIndex({a, b, n, x}), [](int64_t, int64_t) {});
+      korven::catbuild::MergedHistory(old, NameIndex({a, b, n, x}));
   EXPECT_EQ(merged, HistBytes(a, 3, kNoDate) + HistBytes(b, 1, kNoDate) +
                         HistBytes(n, 0, kNoDate) + HistBytes(x, 2, kNoDate));
 }
@@ -184,15 +184,13 @@ TEST(CatbuildHistory, AHistoryInNameOrderGivesEveryNameItsOwnRecord) {
       expected += at == k.old.end() ? HistBytes(name, 0, kNoDate)
                                     : HistBytes(name, int(at - k.old.begin()) + 1, kNoDate);
     }
-    EXPECT_EQ(korven::catbuild::MergedHistory(History(k.old), NameIndex(k.index),
-                                              [](int64_t, int64_t) {}),
+    EXPECT_EQ(korven::catbuild::MergedHistory(History(k.old), NameIndex(k.index)),
               expected)
         << k.index.size() << " names over " << k.old.size();
   }
   // A name twice in the old history takes the record the bisection meets
   // (record 2 is its first midpoint), not the first of the two.
-  EXPECT_EQ(korven::catbuild::MergedHistory(History({b, b, c}), NameIndex({b, c}),
-                                            [](int64_t, int64_t) {}),
+  EXPECT_EQ(korven::catbuild::MergedHistory(History({b, b, c}), NameIndex({b, c})),
             HistBytes(b, 2, kNoDate) + HistBytes(c, 3, kNoDate));
 }
 
