@@ -97,7 +97,7 @@ void RunPackPass(pc::Machine& m, MembmgrState& s, const std::string& bak,
 
   for (int64_t first = 1; first <= n; first += kReadBlock) {
     screen.Show();
-    block = source->getRecords(first, std::min(kReadBlock, n - first + 1));
+    source->getRecordsInto(first, std::min(kReadBlock, n - first + 1), block);
     for (int64_t i = first; i < first + kReadBlock && i <= n; ++i) {
       const UserRecord user(std::string_view(block).substr(std::size_t(i - first) * kUserRecordLength,
                                                            kUserRecordLength));

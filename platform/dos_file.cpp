@@ -46,10 +46,11 @@ class BackgroundFlush {
   BackgroundFlush& operator=(const BackgroundFlush&) = delete;
   ~BackgroundFlush() { wait(); }
 
-  void start(int fd) {
+  // False when no thread could be had.
+  bool start(int fd) {
     started_.fetch_add(1);
     if (running_.joinable()) {
-      if (!done_.test()) return;
+      if (!done_.test()) return true;
       running_.join();
     }
     done_.clear();
@@ -62,8 +63,9 @@ class BackgroundFlush {
         done_.test_and_set();
       });
     } catch (const std::system_error&) {
-      // No thread to be had: the flush does it all.
+      return false;
     }
+    return true;
   }
   // Waits for the one running; the first failure any of them met (an errno),
   // once: a flush on the file that follows reports it.
@@ -151,8 +153,8 @@ class DiskFile final : public DosFile {
     return ::ftruncate(fd_, tell()) == 0 ? 0 : dosErrorOf(errno);
   }
   void startFlush() override {
-    ::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
-    background_.start(fd_);
+    // The background flush writes the data out itself.
+    if (!background_.start(fd_)) ::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
   }
   int flush() override {
     if (context_->faults.take({dosName_})) return doserr::DiskFull;

@@ -152,12 +152,18 @@ void RecordFile::getCurrentInto(int64_t n, std::string& record) {
 }
 
 std::string RecordFile::getRecords(int64_t first, int64_t records) {
+  std::string bytes;
+  getRecordsInto(first, records, bytes);
+  return bytes;
+}
+
+void RecordFile::getRecordsInto(int64_t first, int64_t records, std::string& bytes) {
   if (first < 1 || records < 0 || first - 1 > INT64_MAX / len_ - records)
     throw FileFault{0, name_, "read record " + std::to_string(first) + " of"};
   const auto size = std::size_t(records) * std::size_t(len_);
   const int64_t at = (first - 1) * len_;
   writeBackBlock();  // what a block batched owes is in the file first
-  std::string bytes(size, '\0');
+  bytes.resize(size);
   std::size_t got = 0;
   if (held_) {
     if (uint64_t(at) < image_.size()) got = image_.copy(bytes.data(), size, std::size_t(at));
@@ -166,7 +172,6 @@ std::string RecordFile::getRecords(int64_t first, int64_t records) {
   }
   // Past the end the records read as zero bytes.
   std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(got), bytes.end(), '\0');
-  return bytes;
 }
 
 void RecordFile::readRecord(int64_t n, char* to, std::size_t& got) {

@@ -52,6 +52,9 @@ class RecordFile {
   void getCurrentInto(int64_t n, std::string& record);
   // getCurrent() of records first to first + records - 1 in one read.
   std::string getRecords(int64_t first, int64_t records);
+  // The same into a string the caller keeps, so a pass in blocks allocates
+  // nothing per block.
+  void getRecordsInto(int64_t first, int64_t records, std::string& bytes);
   // Writes record n (from 1); a write past the end extends the file, the gap
   // zero-filled. A torn last record (the file ends inside it) is written only
   // as far as the file reaches: no write makes it whole, so the file's length
