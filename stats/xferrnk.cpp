@@ -54,7 +54,7 @@ void ScanLog(pc::Machine& m, const std::string& log, Tallies& t) {
 
 // The tallies' callers, their names looked at in the tallies.
 struct Tables {
-  TransferTable downloads, uploads;
+  RankedTable downloads, uploads;
 };
 
 void WriteReport(pc::Machine& m, const std::string& name, const std::string& log,
@@ -81,16 +81,16 @@ void Run(pc::Machine& m, const std::vector<std::string>& args) {
   m.con.printLine("Scanning " + log + "...");
   Tallies tallies;
   ScanLog(m, log, tallies);
-  Tables t = {tallies.downloads.Table(), tallies.uploads.Table()};
+  Tables t = {{tallies.downloads.Table(), {}}, {tallies.uploads.Table(), {}}};
   m.con.newline();
-  if (!t.downloads.empty()) {
+  if (!t.downloads.table.empty()) {
     m.con.print("Sorting Downloaders");
-    RankTable(m, t.downloads);
+    t.downloads.order = RankTable(m, t.downloads.table);
   }
-  if (!t.uploads.empty()) {
+  if (!t.uploads.table.empty()) {
     m.con.newline();
     m.con.print("Sorting Uploaders");
-    RankTable(m, t.uploads);
+    t.uploads.order = RankTable(m, t.uploads.table);
   }
   m.con.newline();
   std::string report = CommandTail(args);

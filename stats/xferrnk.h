@@ -73,10 +73,18 @@ class TransferTally {
   std::size_t next_ = 0, waiting_ = 0;  // the ring of pending_: next to fill, and how many wait
 };
 
-// The ranked order: more transfers first, equal counts by name in ascending
-// byte order. Prints one "." for every pass of a Shell sort with halving
-// gaps and one for the gap reaching 0, as the host's own sort shows them.
-void RankTable(pc::Machine& m, TransferTable& table);
+// The table's entries (their places in it) in the ranked order: more
+// transfers first, equal counts by name in ascending byte order. Prints one
+// "." for every pass of a Shell sort with halving gaps and one for the gap
+// reaching 0, as the host's own sort shows them.
+using RankOrder = std::vector<uint32_t>;
+RankOrder RankTable(pc::Machine& m, const TransferTable& table);
+
+// A direction's callers as the report gives them.
+struct RankedTable {
+  TransferTable table;
+  RankOrder order;
+};
 
 // 36 characters: the name padded or cut to 30, the count right-justified in
 // 3, three blanks. A count of more digits takes its room from the name, so
@@ -86,8 +94,7 @@ std::string EntryText(const TransferCount& entry);
 // The report, with its line ends, handed to write in pieces that end at line
 // ends: the downloaders' section always, the uploaders' only when there are any.
 using ReportSink = std::function<void(std::string_view)>;
-void WriteReportText(const TransferTable& downloads, const TransferTable& uploads,
-                     const ReportSink& write);
+void WriteReportText(const RankedTable& downloads, const RankedTable& uploads, const ReportSink& write);
 
 }  // namespace korven::xferrnk
 

@@ -145,13 +145,13 @@ class ReportOut {
   std::string text_;
 };
 
-void AddSection(ReportOut& out, std::string_view title, const TransferTable& table) {
+void AddSection(ReportOut& out, std::string_view title, const RankedTable& ranked) {
   out.Line(title);
   out.Line(std::string(title.size(), '-'));
   out.Line(" ");
   std::size_t onLine = 0;  // bytes of the line being filled
-  for (const TransferCount& entry : table) {
-    AppendEntry(out.Text(), entry);
+  for (const uint32_t entry : ranked.order) {
+    AppendEntry(out.Text(), ranked.table[entry]);
     onLine += kEntryWidth;
     if (onLine > kLineAfter) {
       out.EndLine();
@@ -163,11 +163,13 @@ void AddSection(ReportOut& out, std::string_view title, const TransferTable& tab
 }
 }  // namespace
 
-void RankTable(pc::Machine& m, TransferTable& table) {
+RankOrder RankTable(pc::Machine& m, const TransferTable& table) {
   // The names are unique, so the ranking is a total order and any sort gives
   // the one result the halving-gap passes would; their dots are still shown.
   if (table.size() > UINT32_MAX) throw std::length_error("more callers than the ranking counts");
   const std::size_t n = table.size();
+  RankOrder order(n);
+  if (n == 1) order[0] = 0;
   if (n > 1) {
     // Each entry as one word: the packed bits of its words above its number.
     const int low = std::bit_width(n - 1);
@@ -198,28 +200,12 @@ void RankTable(pc::Machine& m, TransferTable& table) {
                   [&](uint64_t i, uint64_t j) { return RanksBefore(table[i & number], table[j & number]); });
       start = end;
     }
-    // Each entry moved to its rank in place, along the cycles of the order
-    // (a key whose entry is its own place is placed), so that no second table
-    // is made.
-    for (std::size_t start = 0; start < n; ++start) {
-      if ((keys[start] & number) == start) continue;
-      TransferCount held = std::move(table[start]);
-      for (std::size_t at = start;;) {
-        const std::size_t from = keys[at] & number;
-        keys[at] = (keys[at] & ~number) | at;
-        if (from == start) {
-          table[at] = std::move(held);
-          break;
-        }
-        table[at] = std::move(table[from]);
-        at = from;
-      }
-    }
+    for (std::size_t at = 0; at < n; ++at) order[at] = uint32_t(keys[at] & number);
   }
   for (std::size_t gap = n;;) {
     m.con.print(".");
     gap /= 2;
-    if (gap == 0) return;
+    if (gap == 0) return order;
   }
 }
 
@@ -229,11 +215,10 @@ std::string EntryText(const TransferCount& entry) {
   return text;
 }
 
-void WriteReportText(const TransferTable& downloads, const TransferTable& uploads,
-                     const ReportSink& write) {
+void WriteReportText(const RankedTable& downloads, const RankedTable& uploads, const ReportSink& write) {
   ReportOut out(write);
   AddSection(out, "Downloaders", downloads);
-  if (!uploads.empty()) AddSection(out, "Uploaders", uploads);
+  if (!uploads.table.empty()) AddSection(out, "Uploaders", uploads);
   out.Flush();
 }
 

@@ -151,10 +151,11 @@ TEST(XferrnkRanking, OrdersByCountThenNameWithOneDotMoreThanPasses) {
     const TransferTable expected = SortedAsRanked(table);
     testkit::Board board;
     testkit::Session s(board);
-    korven::xferrnk::RankTable(s.m(), table);
+    const korven::xferrnk::RankOrder order = korven::xferrnk::RankTable(s.m(), table);
     EXPECT_EQ(testkit::rowText(s.m(), 1), std::string(std::size_t(dots), '.')) << size;
+    ASSERT_EQ(order.size(), table.size()) << size;
     for (std::size_t i = 0; i < table.size(); ++i)
-      EXPECT_EQ(table[i].name, expected[i].name) << size << " at " << i;
+      EXPECT_EQ(table[order[i]].name, expected[i].name) << size << " at " << i;
   }
 }
 
@@ -162,9 +163,8 @@ TEST(XferrnkRanking, NamesCompareAsUnsignedBytesWithCaseAndBlanks) {
   TransferTable table = {{"\x80X", 1}, {"amy", 1}, {"AMY", 1}, {"AMY ", 1}, {" AMY", 1}};
   testkit::Board board;
   testkit::Session s(board);
-  korven::xferrnk::RankTable(s.m(), table);
   std::vector<std::string> names;
-  for (const TransferCount& e : table) names.emplace_back(e.name);
+  for (const uint32_t entry : korven::xferrnk::RankTable(s.m(), table)) names.emplace_back(table[entry].name);
   EXPECT_EQ(names, (std::vector<std::string>{" AMY", "AMY", "AMY ", "amy", "\x80X"}));
 }
 
@@ -173,11 +173,11 @@ void ExpectRankedAsThePlainSort(TransferTable table, int label) {
   const TransferTable expected = SortedAsRanked(table);
   testkit::Board board;
   testkit::Session s(board);
-  korven::xferrnk::RankTable(s.m(), table);
-  ASSERT_EQ(table.size(), expected.size());
-  for (std::size_t i = 0; i < table.size(); ++i) {
-    EXPECT_EQ(table[i].name, expected[i].name) << label << " at " << i;
-    EXPECT_EQ(table[i].count, expected[i].count) << label << " at " << i;
+  const korven::xferrnk::RankOrder order = korven::xferrnk::RankTable(s.m(), table);
+  ASSERT_EQ(order.size(), expected.size());
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    EXPECT_EQ(table[order[i]].name, expected[i].name) << label << " at " << i;
+    EXPECT_EQ(table[order[i]].count, expected[i].count) << label << " at " << i;
   }
 }
 
