@@ -165,6 +165,30 @@ TEST(Listvrfy, ATornLastIndexRecordIsCheckedAsItReads) {
   }
 }
 
+// The list goes to disk before the names are shown, but a failed write
+// still stops the run after them, where it stopped when the list was
+// written last.
+TEST(Listvrfy, AFailedListWriteStopsAfterTheNamesAreShown) {
+  bool listFailed = false;
+  for (int n = 1; n <= 8 && !listFailed; ++n) {
+    ListvrfyBoard b;
+    b.Index(kCatalogue);
+    pc::Machine& m = b.Prepare("Fmissing.lst{Enter}");
+    m.dos.failWriteAfter(n);
+    const int status = b.session->run(run_listvrfy);
+    if (!m.dos.faultFired() || m.dos.faultedName() != "missing.lst") continue;
+    listFailed = true;
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(rowText(m, 21), "The following file(s) couldn't be found in your download paths:");
+    EXPECT_EQ(rowText(m, 23), "GONE     ZIP");
+    EXPECT_EQ(rowText(m, 24), "foo      zip");
+    EXPECT_EQ(rowText(m, 12), "Cannot write missing.lst: the disk is full.  LISTVRFY terminated.");
+    EXPECT_FALSE(b.board.exists("missing.lst"));
+    b.ExpectNoScratchFiles();
+  }
+  EXPECT_TRUE(listFailed);
+}
+
 TEST(Listvrfy, PrinterOptionPrintsTheList) {
   ListvrfyBoard b;
   b.Index({"FOO      ZIP", "GONE     ZIP"});
