@@ -1,5 +1,7 @@
 #include "catalog/catalog_records.h"
 
+#include <algorithm>
+
 #include "lib/dates.h"
 #include "lib/strings.h"
 
@@ -42,13 +44,24 @@ std::string EntryFileDate(std::string_view line) { return CatalogColumns(line, 2
 std::string EntryCategory(std::string_view line) { return CatalogColumns(line, 31, 2); }
 std::string EntryDescription(std::string_view line) { return CatalogColumns(line, 33, 47); }
 
-std::string EntryDateKey(std::string_view line) {
+void PutEntryDateKey(std::string_view line, char* to) {
+  const std::string_view held = Held(line, 22, 8);
   // A line that ends before the date has a key of blanks, not of month "0 ".
-  if (Held(line, 22, 8).empty()) return std::string(6, ' ');
+  if (held.empty()) {
+    std::fill(to, to + 6, ' ');
+    return;
+  }
   // A date cut short is padded first, as every field is, so its day and
   // month keep their places in the key.
-  std::string date = EntryFileDate(line);
-  return SortDate(date);
+  char date[8];
+  std::fill(std::copy(held.begin(), held.end(), date), date + 8, ' ');
+  PutSortDate(std::string_view(date, 8), to);
+}
+
+std::string EntryDateKey(std::string_view line) {
+  char key[6];
+  PutEntryDateKey(line, key);
+  return std::string(key, 6);
 }
 
 DirLineRecord DirLineRecord::FromLine(std::string_view line) {
@@ -64,7 +77,9 @@ DirSortRecord DirSortRecord::FromEntryLine(std::string_view line, int16_t firstR
   r.SetFirstRec(firstRec);
   r.SetExtraLines(0);
   r.SetCategory(Held(line, 31, 2));
-  r.SetDateKey(EntryDateKey(line));
+  char key[6];
+  PutEntryDateKey(line, key);
+  r.SetDateKey(std::string_view(key, 6));
   return r;
 }
 

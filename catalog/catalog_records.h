@@ -52,6 +52,8 @@ std::string EntryDescription(std::string_view line);  // 33-79
 // "0"), made from columns 22-29 blank-padded: a line that ends before
 // column 22 has a key of blanks.
 std::string EntryDateKey(std::string_view line);
+// The same put at to, 6 characters, for a record built in place.
+void PutEntryDateKey(std::string_view line, char* to);
 
 // ---- Records --------------------------------------------------------------
 

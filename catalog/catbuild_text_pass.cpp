@@ -15,10 +15,14 @@ constexpr int kCounterRow = 3, kCounterCol = 9, kNameCol = 21;
 // DIR.RND goes to its new file in blocks of about this many bytes.
 constexpr std::size_t kDirRndBlock = 1 << 16;
 
+// The count right-aligned in five columns (it stays below 32,768), made in
+// place: it is shown once for every entry.
 void ShowCounter(pc::Machine& m, int entries, int attr) {
-  std::string digits = std::to_string(entries);
-  digits.insert(0, 5 - digits.size(), ' ');
-  FastPrint(m, digits, kCounterRow, kCounterCol, attr, 0, 0);
+  char digits[5] = {' ', ' ', ' ', ' ', ' '};
+  int at = 5;
+  do digits[--at] = static_cast<char>('0' + entries % 10);
+  while ((entries /= 10) > 0 && at > 0);
+  FastPrint(m, std::string_view(digits, 5), kCounterRow, kCounterCol, attr, 0, 0);
 }
 
 }  // namespace
@@ -71,7 +75,7 @@ TextPass PassCatalogText(pc::Machine& m, const Settings& s, pc::TextReader& text
       ++pending;
     } else {
       DirSortRecord record = DirSortRecord::FromEntryLine(line, static_cast<int16_t>(stored + 1));
-      FastPrint(m, record.FileName(), kCounterRow, kNameCol, s.textAttr, 0, 0);
+      FastPrint(m, DirIndexRecord::FileNameIn(record.View()), kCounterRow, kNameCol, s.textAttr, 0, 0);
       ShowCounter(m, ++entries, s.textAttr);
       if (entry) {
         entry->SetExtraLines(static_cast<int16_t>(pending));

@@ -88,10 +88,16 @@ std::string UnpackTime(const std::string& packed) {
 
 std::string SortDate(std::string& date) {
   if (!date.empty() && date[0] == ' ') date[0] = '0';
-  std::string key(Right2(date));
-  key += Mid(date, 1, 2);
-  key += Mid(date, 4, 2);
-  return key;
+  char key[6];
+  return std::string(key, PutSortDate(date, key));
+}
+
+std::size_t PutSortDate(std::string_view date, char* to) {
+  char* const start = to;
+  // The parts are views of the date: its first character is known by its place.
+  for (std::string_view part : {Right2(date), Mid(date, 1, 2), Mid(date, 4, 2)})
+    for (const char& c : part) *to++ = &c == date.data() && c == ' ' ? '0' : c;
+  return static_cast<std::size_t>(to - start);
 }
 
 std::string PackedSortDate(const std::string& packed) {

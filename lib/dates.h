@@ -28,6 +28,10 @@ std::string UnpackTime(const std::string& packed);
 // The YYMMDD key of an MM-DD-YY date, compared as text. A leading blank of
 // the caller's date (a month written " 7") is first made "0" in place.
 std::string SortDate(std::string& date);
+// SortDate's key put at to, for a record built in place: as many characters
+// as SortDate gives (6 for a date of 5 characters or more), which it
+// returns. The date is left as it is; its leading blank counts as "0".
+std::size_t PutSortDate(std::string_view date, char* to);
 // The YYMMDD key of a packed date: SortDate of its UnpackDate, made without
 // the text between.
 std::string PackedSortDate(const std::string& packed);

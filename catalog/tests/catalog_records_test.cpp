@@ -95,7 +95,10 @@ TEST(DirSortRecord, ALineCutInsideItsDateHasTheDatePaddedWithBlanksFirst) {
       {"FOO      ZIP   12345 12-31-99", "991231"},
       {"FOO      ZIP   12345", "      "},  // no date at all: a key of blanks
   };
-  for (const Case& c : cases) EXPECT_EQ(EntryDateKey(c.line), c.key) << c.line;
+  for (const Case& c : cases) {
+    EXPECT_EQ(EntryDateKey(c.line), c.key) << c.line;
+    EXPECT_EQ(DirSortRecord::FromEntryLine(c.line, 1).DateKey(), c.key) << c.line;
+  }
 }
 
 TEST(CatalogText, EntryColumns) {

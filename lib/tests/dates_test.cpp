@@ -110,6 +110,17 @@ TEST(SortDate, KeyAndInPlaceRepair) {
   }
 }
 
+// The key put in place is SortDate's, the leading blank read as "0" wherever
+// the parts put it, and the date is left as it was.
+TEST(SortDate, PutInPlace) {
+  for (const std::string text : {"", " ", "5", " 5", "07-04", " 7-4", " 7-04-92", "12-31-99", "12-31-1999"}) {
+    std::string repaired = text;
+    const std::string key = SortDate(repaired);
+    char put[8] = {};
+    EXPECT_EQ(std::string(put, PutSortDate(text, put)), key) << '"' << text << '"';
+  }
+}
+
 TEST(SortDate, OfAPackedDateAsOfItsText) {
   // Bytes past 99 keep only their last two digits; missing bytes count as 0.
   for (const std::string& packed : {Bytes(92, 7, 4), Bytes(0, 0, 0), Bytes(199, 255, 100),
