@@ -50,22 +50,24 @@ void ScanLog(pc::Machine& m, const std::string& log, Tallies& t) {
     if (record.FieldCount() < TransferLogRecord::kUserField) continue;
     (record.IsDownload() ? t.downloads : t.uploads).Count(record.User());
   }
+  t.downloads.Finish();
+  t.uploads.Finish();
 }
 
-// The tallies' callers, their names looked at in the tallies.
-struct Tables {
-  RankedTable downloads, uploads;
+// The orders the callers of the tallies are reported in.
+struct Rankings {
+  RankOrder downloads, uploads;
 };
 
 void WriteReport(pc::Machine& m, const std::string& name, const std::string& log,
-                 const Tables& t) {
+                 const Tallies& t, const Rankings& r) {
   // The report written over the log it was made from would lose the log.
   if (m.dos.sameFile(name, log))
     OrderlyStop(m, "The report can't be written over the transfer log " + log + ".  " +
                        std::string(kProgram) + " terminated.");
   pc::ReplacingWriter report(m.dos, name);
   std::size_t pieces = 0;
-  WriteReportText(t.downloads, t.uploads, [&](std::string_view piece) {
+  WriteReportText(t.downloads, r.downloads, t.uploads, r.uploads, [&](std::string_view piece) {
     report.write(piece);
     // A long report goes on its way to disk as it is written, so the flush
     // of its commit has less to wait for.
@@ -81,21 +83,21 @@ void Run(pc::Machine& m, const std::vector<std::string>& args) {
   m.con.printLine("Scanning " + log + "...");
   Tallies tallies;
   ScanLog(m, log, tallies);
-  Tables t = {{tallies.downloads.Table(), {}}, {tallies.uploads.Table(), {}}};
+  Rankings r;
   m.con.newline();
-  if (!t.downloads.table.empty()) {
+  if (!tallies.downloads.empty()) {
     m.con.print("Sorting Downloaders");
-    t.downloads.order = RankTable(m, t.downloads.table);
+    r.downloads = RankTable(m, tallies.downloads);
   }
-  if (!t.uploads.table.empty()) {
+  if (!tallies.uploads.empty()) {
     m.con.newline();
     m.con.print("Sorting Uploaders");
-    t.uploads.order = RankTable(m, t.uploads.table);
+    r.uploads = RankTable(m, tallies.uploads);
   }
   m.con.newline();
   std::string report = CommandTail(args);
   if (report.empty()) report = kDefaultReport;
-  WriteReport(m, report, log, t);
+  WriteReport(m, report, log, tallies, r);
   m.con.printLine(report + " Created.");
 }
 }  // namespace

@@ -22,6 +22,7 @@ struct TransferCount {
   std::string_view name;
   int64_t count = 0;
 };
+// Callers whose names are held elsewhere, ranked as a tally is.
 using TransferTable = std::vector<TransferCount>;
 
 // The callers of one direction with their counts. A log names a caller on
@@ -34,10 +35,13 @@ using TransferTable = std::vector<TransferCount>;
 class TransferTally {
  public:
   void Count(std::string_view name);
-  // The callers in the order they first appear, with their counts, once
-  // every name is counted; their names are good while the tally lives and
-  // counts no more.
-  TransferTable Table();
+  // Counts the names still on their way in; then the callers are there to
+  // be read, in the order they first appear, their names good while the
+  // tally lives and counts no more.
+  void Finish();
+  std::size_t size() const { return entries_; }
+  bool empty() const { return entries_ == 0; }
+  TransferCount operator[](std::size_t caller) const;
 
  private:
   struct Entry {
@@ -60,6 +64,7 @@ class TransferTally {
   static constexpr std::size_t kAhead = 16;
   static constexpr int kBlockBits = 12;
   Entry& At(uint32_t entry) { return blocks_[entry >> kBlockBits][entry & ((1u << kBlockBits) - 1)]; }
+  const Entry& At(uint32_t entry) const { return blocks_[entry >> kBlockBits][entry & ((1u << kBlockBits) - 1)]; }
   std::size_t Home(uint32_t tag) const { return std::size_t(tag >> shift_); }
   void Fetch(const Pending& name);
   void Settle(const Pending& name);
@@ -77,14 +82,12 @@ class TransferTally {
 // transfers first, equal counts by name in ascending byte order. Prints one
 // "." for every pass of a Shell sort with halving gaps and one for the gap
 // reaching 0, as the host's own sort shows them.
+// The table is a TransferTable or a finished TransferTally.
 using RankOrder = std::vector<uint32_t>;
-RankOrder RankTable(pc::Machine& m, const TransferTable& table);
-
-// A direction's callers as the report gives them.
-struct RankedTable {
-  TransferTable table;
-  RankOrder order;
-};
+template <class Table>
+RankOrder RankTable(pc::Machine& m, const Table& table);
+extern template RankOrder RankTable(pc::Machine&, const TransferTable&);
+extern template RankOrder RankTable(pc::Machine&, const TransferTally&);
 
 // 36 characters: the name padded or cut to 30, the count right-justified in
 // 3, three blanks. A count of more digits takes its room from the name, so
@@ -94,7 +97,8 @@ std::string EntryText(const TransferCount& entry);
 // The report, with its line ends, handed to write in pieces that end at line
 // ends: the downloaders' section always, the uploaders' only when there are any.
 using ReportSink = std::function<void(std::string_view)>;
-void WriteReportText(const RankedTable& downloads, const RankedTable& uploads, const ReportSink& write);
+void WriteReportText(const TransferTally& downloads, const RankOrder& downloadOrder, const TransferTally& uploads,
+                     const RankOrder& uploadOrder, const ReportSink& write);
 
 }  // namespace korven::xferrnk
 

@@ -145,13 +145,13 @@ class ReportOut {
   std::string text_;
 };
 
-void AddSection(ReportOut& out, std::string_view title, const RankedTable& ranked) {
+void AddSection(ReportOut& out, std::string_view title, const TransferTally& tally, const RankOrder& order) {
   out.Line(title);
   out.Line(std::string(title.size(), '-'));
   out.Line(" ");
   std::size_t onLine = 0;  // bytes of the line being filled
-  for (const uint32_t entry : ranked.order) {
-    AppendEntry(out.Text(), ranked.table[entry]);
+  for (const uint32_t caller : order) {
+    AppendEntry(out.Text(), tally[caller]);
     onLine += kEntryWidth;
     if (onLine > kLineAfter) {
       out.EndLine();
@@ -163,7 +163,8 @@ void AddSection(ReportOut& out, std::string_view title, const RankedTable& ranke
 }
 }  // namespace
 
-RankOrder RankTable(pc::Machine& m, const TransferTable& table) {
+template <class Table>
+RankOrder RankTable(pc::Machine& m, const Table& table) {
   // The names are unique, so the ranking is a total order and any sort gives
   // the one result the halving-gap passes would; their dots are still shown.
   if (table.size() > UINT32_MAX) throw std::length_error("more callers than the ranking counts");
@@ -176,9 +177,9 @@ RankOrder RankTable(pc::Machine& m, const TransferTable& table) {
     const uint64_t number = (uint64_t(1) << low) - 1;
     uint64_t first[3], differs[3] = {};
     WordsOf(table[0], first);
-    for (const TransferCount& entry : table) {
+    for (std::size_t entry = 0; entry < n; ++entry) {
       uint64_t words[3];
-      WordsOf(entry, words);
+      WordsOf(table[entry], words);
       for (int w = 0; w < 3; ++w) differs[w] |= words[w] ^ first[w];
     }
     const KeyPacker packer(differs, 64 - low);
@@ -209,16 +210,20 @@ RankOrder RankTable(pc::Machine& m, const TransferTable& table) {
   }
 }
 
+template RankOrder RankTable(pc::Machine&, const TransferTable&);
+template RankOrder RankTable(pc::Machine&, const TransferTally&);
+
 std::string EntryText(const TransferCount& entry) {
   std::string text;
   AppendEntry(text, entry);
   return text;
 }
 
-void WriteReportText(const RankedTable& downloads, const RankedTable& uploads, const ReportSink& write) {
+void WriteReportText(const TransferTally& downloads, const RankOrder& downloadOrder, const TransferTally& uploads,
+                     const RankOrder& uploadOrder, const ReportSink& write) {
   ReportOut out(write);
-  AddSection(out, "Downloaders", downloads);
-  if (!uploads.table.empty()) AddSection(out, "Uploaders", uploads);
+  AddSection(out, "Downloaders", downloads, downloadOrder);
+  if (!uploads.empty()) AddSection(out, "Uploaders", uploads, uploadOrder);
   out.Flush();
 }
 

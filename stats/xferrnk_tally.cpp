@@ -107,19 +107,17 @@ void TransferTally::Grow() {
   }
 }
 
-TransferTable TransferTally::Table() {
+void TransferTally::Finish() {
   for (std::size_t at = (next_ + kAhead - waiting_) % kAhead; waiting_ > 0; --waiting_, at = (at + 1) % kAhead)
     Settle(pending_[at]);
-  TransferTable table;
-  table.reserve(entries_);
-  for (uint32_t i = 0; i < entries_; ++i) {
-    const Entry& entry = At(i);
-    // A short name is the bytes of its head's words, which hold it in memory order.
-    const std::string_view name = entry.size > kHead ? std::string_view(long_[entry.rest])
-                                                     : std::string_view(reinterpret_cast<const char*>(entry.head), entry.size);
-    table.push_back({name, int64_t(entry.count)});
-  }
-  return table;
+}
+
+TransferCount TransferTally::operator[](std::size_t caller) const {
+  const Entry& entry = At(uint32_t(caller));
+  // A short name is the bytes of its head's words, which hold it in memory order.
+  const std::string_view name = entry.size > kHead ? std::string_view(long_[entry.rest])
+                                                   : std::string_view(reinterpret_cast<const char*>(entry.head), entry.size);
+  return {name, int64_t(entry.count)};
 }
 
 }  // namespace korven::xferrnk

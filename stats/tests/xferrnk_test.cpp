@@ -252,7 +252,8 @@ TEST(XferrnkRanking, RanksAsThePlainSortWhereThePackedBitsRunOutOrAgree) {
 // The tally against a plain count: names around the length of the head its
 // entries keep (0 to 40 bytes), names that differ only in zero bytes, in
 // their length or past the head, as few names as the ring of names on their
-// way in holds or one more, and enough to grow the table many times.
+// way in holds or one more, and enough to grow the table many times; and
+// ranked as the table of its callers is.
 TEST(XferrnkTally, CountsAsAPlainCountInTheOrderNamesFirstAppear) {
   std::mt19937 random(3);
   const std::string z(1, '\0');
@@ -280,12 +281,16 @@ TEST(XferrnkTally, CountsAsAPlainCountInTheOrderNamesFirstAppear) {
       if (added) expected.push_back({name, 0});
       ++expected[at->second].count;
     }
-    const TransferTable table = tally.Table();
-    ASSERT_EQ(table.size(), expected.size()) << callers;
-    for (std::size_t i = 0; i < table.size(); ++i) {
-      EXPECT_EQ(table[i].name, expected[i].name) << callers << " at " << i;
-      EXPECT_EQ(table[i].count, expected[i].count) << callers << " at " << i;
+    tally.Finish();
+    ASSERT_EQ(tally.size(), expected.size()) << callers;
+    for (std::size_t i = 0; i < tally.size(); ++i) {
+      EXPECT_EQ(tally[i].name, expected[i].name) << callers << " at " << i;
+      EXPECT_EQ(tally[i].count, expected[i].count) << callers << " at " << i;
     }
+    // Ranked in place, the tally takes the order of the table of its callers.
+    testkit::Board board;
+    testkit::Session s(board);
+    EXPECT_EQ(korven::xferrnk::RankTable(s.m(), tally), korven::xferrnk::RankTable(s.m(), expected)) << callers;
   }
 }
 
