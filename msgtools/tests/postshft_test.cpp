@@ -324,12 +324,12 @@ TEST_F(Postshft, RefusesFilesOfAnotherVersionAndChangesNothing) {
 TEST_F(Postshft, RefusesABaseWhoseNumbersDoNotRise) {
   const struct {
     std::vector<Msg> msgs;
-    std::string message;
+    std::string message, numbers;
   } cases[] = {
       {{{5}, {9}, {9}}, "C:\\BBS\\MESSAGES.IND record 3 holds message 9 after 9; the numbers must "
-                        "rise.  Nothing was changed.  POSTSHFT terminated."},
+                        "rise.  Nothing was changed.  POSTSHFT terminated.", "Beginning Message:       5 Ending Message Number:       9 Total: 2"},
       {{{5}, {12}, {9}}, "C:\\BBS\\MESSAGES.IND record 3 holds message 9 after 12; the numbers "
-                         "must rise.  Nothing was changed.  POSTSHFT terminated."},
+                         "must rise.  Nothing was changed.  POSTSHFT terminated.", "Beginning Message:       5 Ending Message Number:      12 Total: 2"},
   };
   for (const auto& c : cases) {
     WriteBase(Headers(c.msgs), Users(SampleUsers()), MessagesTxt(9));
@@ -337,8 +337,34 @@ TEST_F(Postshft, RefusesABaseWhoseNumbersDoNotRise) {
     EXPECT_EQ(Run("1{Enter}"), 0);
     EXPECT_EQ(Files(), before);
     EXPECT_EQ(Row(12) + Row(13), c.message);
+    EXPECT_EQ(Row(5), c.numbers);  // as far as the last message that rose
     EXPECT_EQ(Row(7), "");  // no prompt
     EXPECT_EQ(m().speaker.beeps(), 1);
+  }
+}
+
+// The numbers at the passes' fixed places read as printing each in turn
+// leaves them, within and across blocks of headers: a number printed
+// narrower than the one before it leaves that one's last digit beside it.
+TEST_F(Postshft, TheFixedPlacesShowTheNumbersAsPrintedInTurn) {
+  const struct {
+    int32_t first;
+    int count;
+    std::string row5, row12;
+  } cases[] = {
+      {-1000001, 3, "Beginning Message: -1000001Ending Message Number: -9999990Total: 3", "Pass 2:  Old: -9999990New:       3"},
+      {-1000300, 600, "Beginning Message: -1000300Ending Message Number: -9997010Total: 600", "Pass 2:  Old: -9997010New:     600"},
+      {9999800, 600, "Beginning Message: 9999800 Ending Message Number: 10000399Total: 600", "Pass 2:  Old: 10000399New:     600"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.first);
+    Configure("1000");
+    std::vector<Msg> msgs;
+    for (int k = 0; k < c.count; ++k) msgs.push_back({c.first + k});
+    WriteBase(Headers(msgs), Users(SampleUsers()), MessagesTxt(9));
+    EXPECT_EQ(Run("1{Enter}"), 0);
+    EXPECT_EQ(Row(5), c.row5);
+    EXPECT_EQ(Row(12), c.row12);
   }
 }
 
