@@ -58,17 +58,20 @@ void RenumberHeaders(Job& job) {
   headers.readAhead(kHeaderBlock);
   int written = 0;
   for (int i = 1; i <= n; ++i) {
+    // The read-ahead reads a block at its first record.
+    if ((i - 1) % kHeaderBlock == 0) screen.Show();
     headers.getInto(i, record);
     MessageHeader header(record);
-    screen.Number7(12, 15, header.MsgNumber());
+    screen.NoteNumber7(12, 15, header.MsgNumber());
     // Header i holds old number i of the table: the file is held unshared,
     // so pass 1 read the same bytes.
     header.SetMsgNumber(tables.NewNumber(i));
-    screen.Number7(12, 28, header.MsgNumber());
+    screen.NoteNumber7(12, 28, header.MsgNumber());
     RenumberLinks(tables, header);
     newBytes += header.View();
     indexBytes += MsgNumberIndex(header.MsgNumber()).View();
     if (i % kHeaderBlock == 0 || i == n) {
+      screen.Show();
       newHeaders.putRecords(written + 1, newBytes);
       newBytes.clear();
       written = i;

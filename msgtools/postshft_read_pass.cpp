@@ -34,19 +34,24 @@ void ReadNumbers(Job& job) {
   job.headers->readAhead(kHeaderBlock);
   std::string record;
   for (int i = 1; i <= n; ++i) {
+    // The read-ahead reads a block at its first record.
+    if ((i - 1) % kHeaderBlock == 0) screen.Show();
     job.headers->getInto(i, record);
     const int32_t number = MessageHeader(record).MsgNumber();
-    if (i == 1) screen.Number7(5, 20, number);
+    if (i == 1) screen.NoteNumber7(5, 20, number);
     // The lookups bisect the table: a number out of order would be lost
     // and renumbered as 0, so such a base is refused before any change.
-    if (i > 1 && number <= tables.OldNumber(i - 1))
+    if (i > 1 && number <= tables.OldNumber(i - 1)) {
+      screen.Show();
       Stop(job, name + " record " + std::to_string(i) + " holds message " +
                     std::to_string(number) + " after " + std::to_string(tables.OldNumber(i - 1)) +
                     "; the numbers must rise.  Nothing was changed.");
+    }
     tables.Add(number);
-    screen.Number7(5, 51, number);
-    screen.Digits(5, 66, tables.Count());
+    screen.NoteNumber7(5, 51, number);
+    screen.NoteDigits(5, 66, tables.Count());
   }
+  screen.Show();
 }
 
 }  // namespace korven::postshft

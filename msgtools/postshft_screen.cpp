@@ -1,5 +1,6 @@
 #include "msgtools/postshft_screen.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "lib/screen.h"
@@ -32,6 +33,43 @@ void Screen::Number7(int row, int col, int64_t value) {
 
 void Screen::Digits(int row, int col, int64_t value) {
   FastPrint(m_, std::to_string(value), row, col, bright_, 0, 0);
+}
+
+void Screen::Note(int row, int col, bool field7, int64_t value) {
+  char digits[24];
+  const int size = int(std::to_chars(digits, digits + sizeof digits, value).ptr - digits);
+  const int width = field7 ? std::max(size, 7) : size;
+  Noted* same = nullptr;
+  for (Noted& n : noted_) {
+    if (n.row == row && n.col == col && n.field7 == field7) {
+      same = &n;
+    } else if (n.row == row && col < n.col + n.width && n.col < col + width) {
+      // Numbers whose cells overlap keep the order they came in.
+      Show();
+      same = nullptr;
+      break;
+    }
+  }
+  if (!same) {
+    noted_.push_back({row, col, field7, value, width});
+    return;
+  }
+  // A narrower number leaves the wider one's last cells in view.
+  if (width < same->width) Print(*same);
+  same->value = value;
+  same->width = width;
+}
+
+void Screen::Print(const Noted& noted) {
+  if (noted.field7)
+    Number7(noted.row, noted.col, noted.value);
+  else
+    Digits(noted.row, noted.col, noted.value);
+}
+
+void Screen::Show() {
+  for (const Noted& n : noted_) Print(n);
+  noted_.clear();
 }
 
 }  // namespace korven::postshft

@@ -7,6 +7,7 @@
 
 #include "msgtools/postshft_journal.h"
 #include "msgtools/postshft_numbers.h"
+#include "msgtools/postshft_screen.h"
 #include "testkit/board.h"
 #include "testkit/exec.h"
 #include "testkit/screen.h"
@@ -114,6 +115,45 @@ TEST(PostshftNumbers, FindOldNumberFindsEveryEntryOfEveryTableSize) {
         }
       }
     }
+}
+
+// Numbers noted and shown together leave the screen as printing each at
+// once does: at one place growing, shrinking (the wider one's last cells
+// stay), as digits alone, and at places whose cells overlap.
+TEST(PostshftScreen, NotedNumbersLeaveTheScreenAsPrintingEachInTurn) {
+  struct Print {
+    int row, col;
+    bool field7;
+    int64_t value;
+  };
+  const std::vector<std::vector<Print>> cases = {
+      {{5, 51, true, 12}, {5, 51, true, 13}, {5, 66, false, 1}, {5, 66, false, 2}},
+      {{5, 51, true, -1000001}, {5, 51, true, -1000000}, {5, 51, true, -999999}},
+      {{5, 51, true, 9999999}, {5, 51, true, 10000000}, {5, 51, true, 5}},
+      {{5, 66, false, 999}, {5, 66, false, 1000}, {5, 66, false, 7}},
+      {{5, 10, true, -123456789}, {5, 15, true, 1}, {5, 10, true, 2}},
+      {{5, 15, true, 3}, {5, 10, true, 4}, {5, 15, false, 77}},
+      {{5, 10, false, 1234}, {5, 10, true, 5}, {5, 10, false, 9}},
+  };
+  testkit::Board board;
+  for (const auto& prints : cases) {
+    SCOPED_TRACE(prints.front().value);
+    testkit::Session each(board), noted(board);
+    korven::postshft::Screen atOnce(each.m()), together(noted.m());
+    for (const Print& p : prints) {
+      if (p.field7) {
+        atOnce.Number7(p.row, p.col, p.value);
+        together.NoteNumber7(p.row, p.col, p.value);
+      } else {
+        atOnce.Digits(p.row, p.col, p.value);
+        together.NoteDigits(p.row, p.col, p.value);
+      }
+    }
+    together.Show();
+    EXPECT_EQ(testkit::screenText(noted.m()), testkit::screenText(each.m()));
+    for (int col = 1; col <= 80; ++col)
+      EXPECT_EQ(testkit::attrAt(noted.m(), 5, col), testkit::attrAt(each.m(), 5, col)) << col;
+  }
 }
 
 TEST(PostshftJournal, OnlyAJournalWrittenToItsEndIsRead) {
