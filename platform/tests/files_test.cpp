@@ -392,6 +392,14 @@ TEST_F(FilesTest, ARunOfRecordsReadsAndWritesAsItsRecordsOneByOne) {
     batched.writeBack();
     for (const char* name : {"PLAIN", "HELD", "BATCHED"}) EXPECT_EQ(board.read(name), board.read("ONE")) << name;
   }
+  // Into a kept string that holds other bytes: as getRecords, zeros past the end.
+  board.write("ONE", bytes);
+  pc::RecordFile kept(dos, "ONE", 4, Share::Exclusive);
+  std::string into = "left over from an earlier read";
+  for (const auto& [first, records] : {std::pair{1, 6}, {1, 4}, {3, 3}, {2, 1}, {4, 0}, {1, 6}}) {
+    kept.getRecordsInto(first, records, into);
+    EXPECT_EQ(into, kept.getRecords(first, records)) << first << " " << records;
+  }
   board.write("USERS", "aaaabbbbcccc");
   pc::RecordFile ahead(dos, "USERS", 4, Share::Shared);
   ahead.readAhead(3);
@@ -574,6 +582,44 @@ TEST_F(FilesTest, ReplacingWriterReplacesOnlyOnCommit) {
   }
   EXPECT_EQ(board.read("users.ind"), "new index");
   EXPECT_EQ(linuxNames(), std::vector<std::string>{"users.ind"});
+}
+
+// Files of megabytes go on their way to disk as they are written, the
+// disk's cache emptied on another thread: the bytes are the bytes written,
+// whether the new file is committed, abandoned while its flush runs, or
+// written and flushed through its handle.
+TEST_F(FilesTest, ALongFileStartedOnItsWayToDiskHoldsEveryByte) {
+  std::string bytes;
+  for (int i = 0; bytes.size() < 3 * 1024 * 1024 + 17; ++i) bytes += "piece " + std::to_string(i) + "\r\n";
+  const auto pieces = [&bytes](const std::function<void(std::string_view)>& write) {
+    for (std::size_t at = 0; at < bytes.size(); at += 65536)
+      write(std::string_view(bytes).substr(at, 65536));
+  };
+  board.write("DIR.RND", "catalogue");
+  {
+    pc::ReplacingWriter w(dos, "DIR.RND");
+    pieces([&w](std::string_view piece) { w.write(piece); });
+  }
+  EXPECT_EQ(board.read("DIR.RND"), "catalogue");
+  EXPECT_EQ(linuxNames(), std::vector<std::string>{"DIR.RND"});
+  {
+    pc::ReplacingWriter w(dos, "DIR.RND");
+    pieces([&w](std::string_view piece) { w.write(piece); });
+    w.commit();
+  }
+  EXPECT_EQ(board.read("DIR.RND"), bytes);
+
+  int e = 0;
+  auto file = dos.create("USERS", Share::Exclusive, e);
+  ASSERT_TRUE(file);
+  pieces([&file](std::string_view piece) {
+    std::size_t put = 0;
+    ASSERT_EQ(file->write(piece.data(), piece.size(), put), 0);
+    file->startFlush();
+  });
+  EXPECT_EQ(file->flush(), 0);
+  file.reset();
+  EXPECT_EQ(board.read("USERS"), bytes);
 }
 
 TEST_F(FilesTest, ReplacingWriterFailureLeavesTheOldFileWhole) {
