@@ -44,14 +44,16 @@ FoundText CollectFoundNames(pc::Machine& m, const std::vector<std::string>& path
     found.lines.reserve(found.lines.size() + names.size() * (FoundNameRecord::kLength + 2));
     for (const pc::NameOrder& order : names) {
       char name[12];
-      found.lines += DirName(std::string_view(name, pc::nameBytes(order, name)));
+      const std::string line = DirName(std::string_view(name, pc::nameBytes(order, name)));
+      // Written as the names come, so that a failed write stops the scan
+      // where it always did; kept for the forecast of the sort.
+      out.writeLine(line);
+      found.lines += line;
       found.lines += "\r\n";
     }
     found.count += int64_t(names.size());
     m.con.printLine("Done.");
   }
-  // In one write: the file is this run's own, for the sort alone.
-  out.write(found.lines);
   out.close();
   return found;
 }
