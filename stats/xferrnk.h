@@ -41,7 +41,13 @@ class TransferTally {
   void Finish();
   std::size_t size() const { return entries_; }
   bool empty() const { return entries_ == 0; }
-  TransferCount operator[](std::size_t caller) const;
+  TransferCount operator[](std::size_t caller) const {
+    const Entry& entry = At(uint32_t(caller));
+    // A short name is the bytes of its head's words, which hold it in memory order.
+    return {entry.size > sizeof entry.head ? std::string_view(long_[entry.rest])
+                                           : std::string_view(reinterpret_cast<const char*>(entry.head), entry.size),
+            int64_t(entry.count)};
+  }
 
  private:
   struct Entry {

@@ -112,12 +112,4 @@ void TransferTally::Finish() {
     Settle(pending_[at]);
 }
 
-TransferCount TransferTally::operator[](std::size_t caller) const {
-  const Entry& entry = At(uint32_t(caller));
-  // A short name is the bytes of its head's words, which hold it in memory order.
-  const std::string_view name = entry.size > kHead ? std::string_view(long_[entry.rest])
-                                                   : std::string_view(reinterpret_cast<const char*>(entry.head), entry.size);
-  return {name, int64_t(entry.count)};
-}
-
 }  // namespace korven::xferrnk
