@@ -28,10 +28,10 @@ using TransferTable = std::vector<TransferCount>;
 // The callers of one direction with their counts. A log names a caller on
 // every line: the names are found through an open-addressed table of eight-
 // byte slots (a tag of the name's hash and its entry), and each entry holds
-// the name's first 16 bytes, its length and its count (a longer name's rest
-// is kept aside), so a line costs a slot and an entry, both fetched while
-// the few names counted before it are settled. The entries sit in blocks
-// that never move, so that no copy is made as they grow.
+// the name's first 16 bytes, its length and its count (a longer name is
+// kept whole aside), so a line costs a slot and an entry; the slot is
+// fetched while the few names counted before it are settled. The entries
+// sit in blocks that never move, so that no copy is made as they grow.
 class TransferTally {
  public:
   void Count(std::string_view name);
@@ -60,7 +60,7 @@ class TransferTally {
     uint32_t tag;    // the top half of the name's hash
     uint32_t entry;  // the entry's number plus 1; 0 for an empty slot
   };
-  // A name on its way in, its slot and then its entry fetched ahead.
+  // A name on its way in, its slot fetched ahead.
   struct Pending {
     uint64_t head[2];
     uint32_t tag;
@@ -72,7 +72,6 @@ class TransferTally {
   Entry& At(uint32_t entry) { return blocks_[entry >> kBlockBits][entry & ((1u << kBlockBits) - 1)]; }
   const Entry& At(uint32_t entry) const { return blocks_[entry >> kBlockBits][entry & ((1u << kBlockBits) - 1)]; }
   std::size_t Home(uint32_t tag) const { return std::size_t(tag >> shift_); }
-  void Fetch(const Pending& name);
   void Settle(const Pending& name);
   void Grow();
   std::vector<Slot> slots_;  // a power of two, at most half of them taken

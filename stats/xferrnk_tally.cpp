@@ -51,18 +51,8 @@ void TransferTally::Count(std::string_view name) {
   else
     next.whole.clear();
   next.tag = TagOf(next.head, next.size, name);
-  if (!slots_.empty()) {
-    __builtin_prefetch(&slots_[Home(next.tag)]);
-    Fetch(pending_[(next_ + kAhead / 2) % kAhead]);
-  }
+  if (!slots_.empty()) __builtin_prefetch(&slots_[Home(next.tag)]);
   next_ = (next_ + 1) % kAhead;
-}
-
-// Halfway through the ring, a name's home slot has come: its entry is
-// fetched if the slot's tag is the name's.
-void TransferTally::Fetch(const Pending& name) {
-  const Slot& slot = slots_[Home(name.tag)];
-  if (slot.entry != 0 && slot.tag == name.tag) __builtin_prefetch(&At(slot.entry - 1), 1);
 }
 
 void TransferTally::Settle(const Pending& name) {
