@@ -137,7 +137,7 @@ void RunPackPass(pc::Machine& m, MembmgrState& s, const std::string& bak,
   users.Flush();
   indexOut.Flush();
   // On disk before USERS changes, so the new index follows it at once.
-  if (const int e = index.file().flush()) throw pc::FileFault{e, s.UsersIndexFile(), "write"};
+  index.flush();
   pc::DosFile& written = *users.sink.file;
   if (const int e = written.truncateHere()) throw pc::FileFault{e, s.UsersSortFile(), "write"};
   PutInPlaceOfUsers(m, s, s.UsersSortFile(), std::move(users.sink.file));

@@ -60,7 +60,7 @@ void SortAndReplaceUsers(pc::Machine& m, MembmgrState& s) {
     DrawIndexWindow(m, s);
     pc::ReplacingWriter index(m.dos, s.UsersIndexFile());
     index.write(UserIndexBytes(m, s.UsersSortFile()));
-    if (const int e = index.file().flush()) throw pc::FileFault{e, s.UsersIndexFile(), "write"};
+    index.flush();
     PutInPlaceOfUsers(m, s, s.UsersSortFile(), std::move(sorted));
     index.commit();
     s.IndexDue = false;
