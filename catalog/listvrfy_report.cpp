@@ -41,35 +41,28 @@ void ReportMissing(pc::Machine& m, const CheckResult& r, Output output,
   const bool printer = output == Output::Printer;
   // A list of an earlier run is replaced only by a complete new one.
   std::optional<pc::ReplacingWriter> list;
-  std::optional<pc::FileFault> listFault;
-  if (output == Output::File) {
-    list.emplace(m.dos, listName);
-    std::string lines;
-    for (const std::string& name : r.listed) lines += MissingListLine(name) + "\r\n";
-    // Written first and on its way to disk while the names are shown; a
-    // failure stops the run where it did when the list was written last.
-    try {
-      list->write(lines);
-      list->file().startFlush();
-    } catch (const pc::FileFault& fault) {
-      listFault = fault;
-    }
-  }
+  if (output == Output::File) list.emplace(m.dos, listName);
+  std::string lines;
 
   if (r.missing == 0) {
     m.con.printLine("All the files in your DIR exist in your download paths.  Good management!");
   } else {
     Show(m, printer, "The following file(s) couldn't be found in your download paths:");
     Show(m, printer, "");
-    for (const std::string& name : r.listed) Show(m, printer, name);
+    for (const std::string& name : r.listed) {
+      Show(m, printer, name);
+      lines += MissingListLine(name) + "\r\n";
+    }
     // The summary line has scrolled away by now: the count goes with the notice.
     if (r.missing > int64_t(r.listed.size()))
       Show(m, printer,
            "Only the first " + std::to_string(r.listed.size()) + " of " +
                std::to_string(r.missing) + " missing files are listed.");
   }
-  if (listFault) throw *listFault;
-  if (list) list->commit();
+  if (list) {
+    list->write(lines);
+    list->commit();
+  }
 }
 
 }  // namespace korven::listvrfy

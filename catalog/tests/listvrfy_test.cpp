@@ -165,9 +165,8 @@ TEST(Listvrfy, ATornLastIndexRecordIsCheckedAsItReads) {
   }
 }
 
-// The list goes to disk before the names are shown, but a failed write
-// still stops the run after them, where it stopped when the list was
-// written last.
+// A failed write of the list stops the run after the names are shown, and
+// leaves no list.
 TEST(Listvrfy, AFailedListWriteStopsAfterTheNamesAreShown) {
   bool listFailed = false;
   for (int n = 1; n <= 8 && !listFailed; ++n) {
