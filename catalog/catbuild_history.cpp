@@ -55,7 +55,7 @@ std::string FreshHistory(const LoadedRecords& nameIndex) {
   std::string history;
   history.reserve(static_cast<std::size_t>(nameIndex.wholeCount()) * FileHistRecord::kLength);
   for (int64_t n = 1; n <= nameIndex.wholeCount(); ++n)
-    history += FileHistRecord::Fresh(NameOf(nameIndex, n)).Bytes();
+    history += FileHistRecord::Fresh(NameOf(nameIndex, n)).View();
   return history;
 }
 
@@ -109,7 +109,7 @@ std::string MergedHistory(const LoadedRecords& oldHistory, const LoadedRecords& 
       if (old == 0) old = exactOld(key);
     }
     if (old == 0)
-      merged += FileHistRecord::Fresh(key).Bytes();
+      merged += FileHistRecord::Fresh(key).View();
     else
       merged += oldHistory.record(old);
   }
