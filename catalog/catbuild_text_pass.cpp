@@ -15,15 +15,25 @@ constexpr int kCounterRow = 3, kCounterCol = 9, kNameCol = 21;
 // DIR.RND goes to its new file in blocks of about this many bytes.
 constexpr std::size_t kDirRndBlock = 1 << 16;
 
-// The count right-aligned in five columns (it stays below 32,768), made in
-// place: it is shown once for every entry.
-void ShowCounter(pc::Machine& m, int entries, int attr) {
-  char digits[5] = {' ', ' ', ' ', ' ', ' '};
-  int at = 5;
-  do digits[--at] = static_cast<char>('0' + entries % 10);
-  while ((entries /= 10) > 0 && at > 0);
-  FastPrint(m, std::string_view(digits, 5), kCounterRow, kCounterCol, attr, 0, 0);
-}
+// The entry count as shown: right-aligned in five columns (it stays below
+// 32,768), counted up in its digits, since it is shown once for every entry.
+class Counter {
+ public:
+  void Next() {
+    int at = 4;
+    while (digits_[at] == '9') digits_[at--] = '0';
+    digits_[at] = digits_[at] == ' ' ? '1' : static_cast<char>(digits_[at] + 1);
+    ++count_;
+  }
+  int Count() const { return count_; }
+  void Show(pc::Machine& m, int attr) const {
+    FastPrint(m, std::string_view(digits_, 5), kCounterRow, kCounterCol, attr, 0, 0);
+  }
+
+ private:
+  char digits_[5] = {' ', ' ', ' ', ' ', '0'};
+  int count_ = 0;
+};
 
 }  // namespace
 
@@ -62,7 +72,8 @@ TextPass PassCatalogText(pc::Machine& m, const Settings& s, pc::TextReader& text
     ++stored;
   }
 
-  int entries = 0, pending = 0;
+  Counter entries;
+  int pending = 0;
   // The latest entry waits here until the next entry (or the end of the
   // text) says how many continuation lines it has.
   std::optional<DirSortRecord> entry;
@@ -76,7 +87,8 @@ TextPass PassCatalogText(pc::Machine& m, const Settings& s, pc::TextReader& text
     } else {
       DirSortRecord record = DirSortRecord::FromEntryLine(line, static_cast<int16_t>(stored + 1));
       FastPrint(m, DirIndexRecord::FileNameIn(record.View()), kCounterRow, kNameCol, s.textAttr, 0, 0);
-      ShowCounter(m, ++entries, s.textAttr);
+      entries.Next();
+      entries.Show(m, s.textAttr);
       if (entry) {
         entry->SetExtraLines(static_cast<int16_t>(pending));
         storeEntry(*entry);
@@ -91,11 +103,11 @@ TextPass PassCatalogText(pc::Machine& m, const Settings& s, pc::TextReader& text
   if (!entry)
     StopBuild(m, "The catalogue text " + s.CfgCatalogText + " holds no entry line.");
   entry->SetExtraLines(static_cast<int16_t>(pending));
-  ShowCounter(m, entries, s.textAttr);
+  entries.Show(m, s.textAttr);
   storeEntry(*entry);
   dirTmp.close();
   writeDirRnd();
-  pass.entries = entries;
+  pass.entries = entries.Count();
   return pass;
 }
 

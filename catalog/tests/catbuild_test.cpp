@@ -2,6 +2,8 @@
 // for byte, the screen, and the copies to line 32's directory.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "catalog/tests/catbuild_test_board.h"
 #include "testkit/screen.h"
 
@@ -121,6 +123,25 @@ TEST(Catbuild, ScreenOfACompleteRun) {
   for (int row = 5 + static_cast<int>(rows.size()); row <= 25; ++row) EXPECT_EQ(rowText(m, row), "");
   EXPECT_EQ(attrAt(m, 5, 1), 0x1E);
   EXPECT_EQ(rowText(m, 1).find("CATBUILD"), 35u);  // the title stayed
+}
+
+// The counter counts up in its digits: the count stands right-aligned
+// after every carry.
+TEST(Catbuild, TheCounterShowsTheCountAfterEachCarry) {
+  for (const int count : {1, 9, 10, 99, 100, 999, 1000, 9999, 10000}) {
+    std::vector<std::string> text = {"H1", "H2"};
+    char name[16];
+    for (int i = 1; i <= count; ++i) {
+      std::snprintf(name, sizeof name, "F%07d ZIP", i);
+      text.push_back(std::string(name) + "       1 01-01-92 UT");
+    }
+    CatbuildBoard b;
+    b.Text(text);
+    ASSERT_EQ(b.Run(), 0) << count;
+    char shown[64];
+    std::snprintf(shown, sizeof shown, "Counter:%5d File: %s", count, name);
+    EXPECT_EQ(rowText(b.m(), 3), shown);
+  }
 }
 
 TEST(Catbuild, TheEntryRecordsFollowTheTextsLayout) {
