@@ -112,6 +112,8 @@ int readListedInRanges(int dirFd, int ranges, std::vector<ListedEntry>& entries,
       }
     };
     std::vector<std::thread> threads;
+    // Room first: once a thread runs, only the start of another may fail.
+    threads.reserve(std::size_t(ranges - 1));
     try {
       for (int k = 1; k < ranges; ++k) threads.emplace_back(read, k);
     } catch (const std::system_error&) {
