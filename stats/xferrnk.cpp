@@ -2,6 +2,9 @@
 // rankings, the report.
 #include "stats/xferrnk.h"
 
+#include <optional>
+#include <utility>
+
 #include "lib/command_line.h"
 #include "lib/screen.h"
 #include "lib/standard_stop.h"
@@ -54,27 +57,54 @@ void ScanLog(pc::Machine& m, const std::string& log, Tallies& t) {
   t.uploads.Finish();
 }
 
-// The orders the callers of the tallies are reported in.
-struct Rankings {
-  RankOrder downloads, uploads;
-};
+// The report, begun once the downloaders are ranked, so that its first
+// section is on its way to disk while the uploaders are ranked. A fault on
+// the way is held and stops the program where the report is finished, as a
+// report begun there would, so the screen and the file operations are the
+// same as for a report written whole at the end.
+class Report {
+ public:
+  Report(pc::Machine& m, std::string name, const std::string& log)
+      : m_(m), name_(std::move(name)), log_(log), overLog_(m.dos.sameFile(name_, log)) {}
 
-void WriteReport(pc::Machine& m, const std::string& name, const std::string& log,
-                 const Tallies& t, const Rankings& r) {
-  // The report written over the log it was made from would lose the log.
-  if (m.dos.sameFile(name, log))
-    OrderlyStop(m, "The report can't be written over the transfer log " + log + ".  " +
-                       std::string(kProgram) + " terminated.");
-  pc::ReplacingWriter report(m.dos, name);
-  std::size_t pieces = 0;
-  WriteReportText(t.downloads, r.downloads, t.uploads, r.uploads, [&](std::string_view piece) {
-    report.write(piece);
+  void Begin(const TransferTally& downloads, const RankOrder& order) {
+    if (overLog_) return;
+    try {
+      file_.emplace(m_.dos, name_);
+      text_.emplace([this](std::string_view piece) { Write(piece); });
+      text_->Section("Downloaders", downloads, order);
+    } catch (const pc::FileFault& fault) {
+      held_ = fault;
+    }
+  }
+
+  void Finish(const TransferTally& uploads, const RankOrder& order) {
+    // The report written over the log it was made from would lose the log.
+    if (overLog_)
+      OrderlyStop(m_, "The report can't be written over the transfer log " + log_ + ".  " +
+                          std::string(kProgram) + " terminated.");
+    if (held_) throw *held_;
+    if (!uploads.empty()) text_->Section("Uploaders", uploads, order);
+    text_->Finish();
+    file_->commit();
+  }
+
+ private:
+  void Write(std::string_view piece) {
+    file_->write(piece);
     // A long report goes on its way to disk as it is written, so the flush
     // of its commit has less to wait for.
-    if (++pieces % kPiecesPerStart == 0) report.file().startFlush();
-  });
-  report.commit();
-}
+    if (++pieces_ % kPiecesPerStart == 0) file_->file().startFlush();
+  }
+
+  pc::Machine& m_;
+  const std::string name_, log_;
+  const bool overLog_;
+  std::optional<pc::ReplacingWriter> file_;
+  std::optional<ReportText> text_;
+  std::size_t pieces_ = 0;
+  std::optional<pc::FileFault> held_;
+};
 
 void Run(pc::Machine& m, const std::vector<std::string>& args) {
   const std::string log = Startup(m);
@@ -83,22 +113,24 @@ void Run(pc::Machine& m, const std::vector<std::string>& args) {
   m.con.printLine("Scanning " + log + "...");
   Tallies tallies;
   ScanLog(m, log, tallies);
-  Rankings r;
+  std::string name = CommandTail(args);
+  if (name.empty()) name = kDefaultReport;
+  Report report(m, name, log);
+  RankOrder downloads, uploads;
   m.con.newline();
   if (!tallies.downloads.empty()) {
     m.con.print("Sorting Downloaders");
-    r.downloads = RankTable(m, tallies.downloads);
+    downloads = RankTable(m, tallies.downloads);
   }
+  report.Begin(tallies.downloads, downloads);
   if (!tallies.uploads.empty()) {
     m.con.newline();
     m.con.print("Sorting Uploaders");
-    r.uploads = RankTable(m, tallies.uploads);
+    uploads = RankTable(m, tallies.uploads);
   }
   m.con.newline();
-  std::string report = CommandTail(args);
-  if (report.empty()) report = kDefaultReport;
-  WriteReport(m, report, log, tallies, r);
-  m.con.printLine(report + " Created.");
+  report.Finish(tallies.uploads, uploads);
+  m.con.printLine(name + " Created.");
 }
 }  // namespace
 

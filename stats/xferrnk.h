@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/machine.h"
@@ -99,11 +100,25 @@ extern template RankOrder RankTable(pc::Machine&, const TransferTally&);
 // the entry keeps its width and the count still ends in column 33.
 std::string EntryText(const TransferCount& entry);
 
-// The report, with its line ends, handed to write in pieces that end at line
-// ends: the downloaders' section always, the uploaders' only when there are any.
+// The report, with its line ends, handed to write a piece at a time, each
+// ending at a line end, so that no copy of the whole report is built: the
+// sections in turn (the downloaders' always, the uploaders' only when there
+// are any), then Finish for the last piece.
 using ReportSink = std::function<void(std::string_view)>;
-void WriteReportText(const TransferTally& downloads, const RankOrder& downloadOrder, const TransferTally& uploads,
-                     const RankOrder& uploadOrder, const ReportSink& write);
+class ReportText {
+ public:
+  explicit ReportText(ReportSink write) : write_(std::move(write)) {}
+  void Section(std::string_view title, const TransferTally& tally, const RankOrder& order);
+  void Finish() { Flush(); }
+
+ private:
+  static constexpr std::size_t kPiece = 64 * 1024;
+  void EndLine();
+  void Line(std::string_view line);
+  void Flush();
+  ReportSink write_;
+  std::string text_;
+};
 
 }  // namespace korven::xferrnk
 

@@ -120,47 +120,6 @@ void AppendEntry(std::string& out, const TransferCount& entry) {
   count.copy(at + nameWidth + countWidth - count.size(), count.size());
 }
 
-// The report on its way to the file: handed over a piece at a time at line
-// ends, so that no copy of the whole report is built.
-class ReportOut {
- public:
-  explicit ReportOut(const ReportSink& write) : write_(write) {}
-  std::string& Text() { return text_; }
-  void EndLine() {
-    text_ += kLineEnd;
-    if (text_.size() >= kPiece) Flush();
-  }
-  void Line(std::string_view line) {
-    text_ += line;
-    EndLine();
-  }
-  void Flush() {
-    if (!text_.empty()) write_(text_);
-    text_.clear();
-  }
-
- private:
-  static constexpr std::size_t kPiece = 64 * 1024;
-  const ReportSink& write_;
-  std::string text_;
-};
-
-void AddSection(ReportOut& out, std::string_view title, const TransferTally& tally, const RankOrder& order) {
-  out.Line(title);
-  out.Line(std::string(title.size(), '-'));
-  out.Line(" ");
-  std::size_t onLine = 0;  // bytes of the line being filled
-  for (const uint32_t caller : order) {
-    AppendEntry(out.Text(), tally[caller]);
-    onLine += kEntryWidth;
-    if (onLine > kLineAfter) {
-      out.EndLine();
-      onLine = 0;
-    }
-  }
-  if (onLine > 0) out.EndLine();
-  out.Line(" ");
-}
 }  // namespace
 
 template <class Table>
@@ -213,18 +172,42 @@ RankOrder RankTable(pc::Machine& m, const Table& table) {
 template RankOrder RankTable(pc::Machine&, const TransferTable&);
 template RankOrder RankTable(pc::Machine&, const TransferTally&);
 
+void ReportText::EndLine() {
+  text_ += kLineEnd;
+  if (text_.size() >= kPiece) Flush();
+}
+
+void ReportText::Line(std::string_view line) {
+  text_ += line;
+  EndLine();
+}
+
+void ReportText::Flush() {
+  if (!text_.empty()) write_(text_);
+  text_.clear();
+}
+
+void ReportText::Section(std::string_view title, const TransferTally& tally, const RankOrder& order) {
+  Line(title);
+  Line(std::string(title.size(), '-'));
+  Line(" ");
+  std::size_t onLine = 0;  // bytes of the line being filled
+  for (const uint32_t caller : order) {
+    AppendEntry(text_, tally[caller]);
+    onLine += kEntryWidth;
+    if (onLine > kLineAfter) {
+      EndLine();
+      onLine = 0;
+    }
+  }
+  if (onLine > 0) EndLine();
+  Line(" ");
+}
+
 std::string EntryText(const TransferCount& entry) {
   std::string text;
   AppendEntry(text, entry);
   return text;
-}
-
-void WriteReportText(const TransferTally& downloads, const RankOrder& downloadOrder, const TransferTally& uploads,
-                     const RankOrder& uploadOrder, const ReportSink& write) {
-  ReportOut out(write);
-  AddSection(out, "Downloaders", downloads, downloadOrder);
-  if (!uploads.empty()) AddSection(out, "Uploaders", uploads, uploadOrder);
-  out.Flush();
 }
 
 }  // namespace korven::xferrnk

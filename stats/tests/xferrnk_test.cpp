@@ -375,6 +375,29 @@ TEST_F(Xferrnk, AReportThatCannotBeCreatedIsAnOrderlyStop) {
   EXPECT_EQ(m().speaker.beeps(), 1);
 }
 
+// The report is begun while the uploaders are still ranked: a failure to
+// create it or to write its first section (longer than a piece, so written
+// then) still stops the program after both rankings are shown, as a report
+// begun at the end would, and leaves no report.
+TEST_F(Xferrnk, AReportThatFailsWhileTheUploadersAreRankedStopsAfterBoth) {
+  std::string log;
+  for (int i = 0; i < 2100; ++i) log += Transfer("(D)", "CALLER " + std::to_string(i));
+  log += Transfer("(U)", "BEN");
+  board.write("XFER.LOG", log);
+  board.config(config, configLines);
+  for (const auto& [n, stop] : {std::pair<int, std::string>{1, "Cannot create XFERRNK.TXT"}, {2, "Cannot write XFERRNK.TXT"}}) {
+    testkit::Session s(board);
+    s.m().dos.failAt(n);
+    EXPECT_EQ(s.run(run_xferrnk, {}), 1) << n;
+    EXPECT_TRUE(s.m().dos.faultFired()) << n;
+    EXPECT_EQ(testkit::rowText(s.m(), 6), "Sorting Downloaders" + std::string(12, '.')) << n;
+    EXPECT_EQ(testkit::rowText(s.m(), 7), "Sorting Uploaders.") << n;
+    EXPECT_EQ(testkit::rowText(s.m(), 8), "") << n;
+    EXPECT_EQ(testkit::rowText(s.m(), 12).substr(0, stop.size()), stop) << n;
+    EXPECT_FALSE(board.exists("XFERRNK.TXT")) << n;
+  }
+}
+
 TEST_F(Xferrnk, ALogHeldOpenElsewhereIsAnOrderlyStop) {
   board.write("XFER.LOG", Transfer("(D)", "AMY"));
   testkit::Session host(board);
