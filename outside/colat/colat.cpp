@@ -79,8 +79,9 @@ colat::SortStats sortFile(pc::Machine& m, const colat::ColatCommand& cmd,
       return colat::sortByKeyIndex(in->linuxPath(), bytes, sink, cmd.spec, window);
     });
   colat::DosFileSource source(*in, cmd.input);
-  colat::RecordReader records(source, cmd.spec.recordLength, limits.ioBuffer);
-  return sortInto(m, cmd, records, limits);
+  return sortInto(m, cmd, [&](colat::ByteSink& sink, const std::string& scratchDir) {
+    return colat::sortFixedRecords(source, bytes, sink, cmd.spec, scratchDir, limits);
+  });
 }
 
 // Messages read as sentences after the program's name.

@@ -1,6 +1,9 @@
 #include "outside/colat/external_sort.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <queue>
 #include <vector>
@@ -41,6 +44,49 @@ std::uint64_t keyPrefix(std::string_view record, const SortKey& key) {
 // What an entry costs beyond its bytes: itself and its place in the merge buffer.
 constexpr std::size_t EntryCost = 2 * sizeof(Entry);
 
+// An input read whole into memory taken at its size and left uninitialised,
+// in huge pages where the system offers them: a file of megabytes then costs
+// a few page faults, not one a page.
+class HeldInput {
+ public:
+  explicit HeldInput(std::size_t capacity) : capacity_(capacity), data_(new char[capacity]) {
+    constexpr std::uintptr_t Huge = 2u << 20;
+    const auto from = (reinterpret_cast<std::uintptr_t>(data_.get()) + Huge - 1) & ~(Huge - 1);
+    const auto to = (reinterpret_cast<std::uintptr_t>(data_.get()) + capacity) & ~(Huge - 1);
+    if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+  }
+  // Reads until the input ends or the memory is full.
+  void readFrom(ByteSource& input) {
+    while (size_ < capacity_) {
+      const std::size_t got = input.read(data_.get() + size_, capacity_ - size_);
+      if (got == 0) break;
+      size_ += got;
+    }
+  }
+  std::string_view bytes() const { return std::string_view(data_.get(), size_); }
+
+ private:
+  std::size_t capacity_, size_ = 0;
+  std::unique_ptr<char[]> data_;
+};
+
+// Bytes already read, then the rest of their input.
+class ContinuedSource : public ByteSource {
+ public:
+  ContinuedSource(std::string_view read, ByteSource& rest) : read_(read), rest_(rest) {}
+  std::size_t read(char* buf, std::size_t n) override {
+    if (read_.empty()) return rest_.read(buf, n);
+    n = std::min(n, read_.size());
+    std::memcpy(buf, read_.data(), n);
+    read_.remove_prefix(n);
+    return n;
+  }
+
+ private:
+  std::string_view read_;
+  ByteSource& rest_;
+};
+
 class Sorter {
  public:
   Sorter(const SortSpec& spec, const std::string& scratchDir, const SortLimits& limits)
@@ -52,11 +98,11 @@ class Sorter {
     limits_.runBytes = std::min(limits_.runBytes, MaxRunBytes);
     if (!spec.keys.empty()) firstKey_ = spec.keys.front();
     packedPrefix_ = fixed && !spec.keys.empty();
-    // Address space only: pages are touched as records arrive.
-    arena_.reserve(limits_.runBytes);
   }
 
   SortStats run(RecordSource& input, ByteSink& output) {
+    // Address space only: pages are touched as records arrive.
+    arena_.reserve(limits_.runBytes);
     std::string_view record;
     while (input.next(record)) {
       ++stats_.records;
@@ -69,27 +115,45 @@ class Sorter {
     // A partial last record is no record to sort: it stays last, as it was,
     // so the output is as long as the input.
     const std::string leftover(input.leftover());
+    if (runs_.empty()) return writeSorted(output, leftover);
     BufferedSink out(output, limits_.ioBuffer);
-    if (runs_.empty()) {
-      sortRun();
-      for (const Entry& e : entries_) writeRecord(out, view(e), outFraming_);
-    } else {
-      spill();
-      // The merge buffers take the run's memory.
-      std::vector<char>().swap(arena_);
-      std::vector<Entry>().swap(entries_);
-      mergeAll(out);
-    }
+    spill();
+    // The merge buffers take the run's memory.
+    std::vector<char>().swap(arena_);
+    std::vector<Entry>().swap(entries_);
+    mergeAll(out);
     out.write(leftover.data(), leftover.size());
     out.flush();
     stats_.runs = runsWritten_;
     return stats_;
   }
 
+  // Fixed records held whole, as one run: no copy into the run's memory.
+  SortStats runHeld(std::string_view bytes, ByteSink& output) {
+    held_ = bytes.data();
+    const std::size_t len = spec_.recordLength, count = bytes.size() / len;
+    entries_.reserve(count);
+    for (std::size_t i = 0; i < count; ++i)
+      entries_.push_back(Entry{prefixOf(bytes.substr(i * len, len)), static_cast<std::uint32_t>(i * len),
+                               static_cast<std::uint32_t>(len)});
+    stats_.records = count;
+    return writeSorted(output, bytes.substr(count * len));
+  }
+
  private:
   std::size_t used() const { return arena_.size() + entries_.size() * EntryCost; }
   std::string_view view(const Entry& e) const {
-    return std::string_view(arena_.data() + e.offset, e.length);
+    return std::string_view((held_ ? held_ : arena_.data()) + e.offset, e.length);
+  }
+
+  // The one run sorted into output, the leftover after it.
+  SortStats writeSorted(ByteSink& output, std::string_view leftover) {
+    BufferedSink out(output, limits_.ioBuffer);
+    sortRun();
+    for (const Entry& e : entries_) writeRecord(out, view(e), outFraming_);
+    out.write(leftover.data(), leftover.size());
+    out.flush();
+    return stats_;
   }
 
   // Every record of a fixed sort is whole: a partial last one is the leftover.
@@ -183,6 +247,7 @@ class Sorter {
   bool packedPrefix_ = false;
   Framing outFraming_, runFraming_;
   std::vector<char> arena_;
+  const char* held_ = nullptr;  // the records held whole, else in the arena
   std::vector<Entry> entries_;
   std::vector<std::unique_ptr<ScratchFile>> runs_;
   std::size_t runsWritten_ = 0;
@@ -194,6 +259,24 @@ class Sorter {
 SortStats sortRecords(RecordSource& input, ByteSink& output, const SortSpec& spec,
                       const std::string& scratchDir, const SortLimits& limits) {
   return Sorter(spec, scratchDir, limits).run(input, output);
+}
+
+SortStats sortFixedRecords(ByteSource& input, std::uint64_t bytes, ByteSink& output, const SortSpec& spec,
+                           const std::string& scratchDir, const SortLimits& limits) {
+  const std::size_t len = spec.recordLength;
+  const std::uint64_t runBytes = std::min(limits.runBytes, MaxRunBytes);
+  if (bytes + bytes / len * EntryCost <= runBytes) {
+    // One read past the length told: a file grown meanwhile is read through
+    // by the general path, from what is held on.
+    HeldInput held(static_cast<std::size_t>(bytes) + 1);
+    held.readFrom(input);
+    if (held.bytes().size() <= bytes) return Sorter(spec, scratchDir, limits).runHeld(held.bytes(), output);
+    ContinuedSource rest(held.bytes(), input);
+    RecordReader records(rest, len, limits.ioBuffer);
+    return sortRecords(records, output, spec, scratchDir, limits);
+  }
+  RecordReader records(input, len, limits.ioBuffer);
+  return sortRecords(records, output, spec, scratchDir, limits);
 }
 
 }  // namespace colat

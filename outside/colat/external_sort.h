@@ -32,4 +32,10 @@ struct SortStats {
 SortStats sortRecords(RecordSource& input, ByteSink& output, const SortSpec& spec,
                       const std::string& scratchDir, const SortLimits& limits = {});
 
+// The same sort of the fixed records (spec has a record length) of input, a
+// file of `bytes` bytes when it was opened. Records that fit in one run are
+// read in one go and sorted where they were read.
+SortStats sortFixedRecords(ByteSource& input, std::uint64_t bytes, ByteSink& output, const SortSpec& spec,
+                           const std::string& scratchDir, const SortLimits& limits = {});
+
 }  // namespace colat

@@ -383,5 +383,30 @@ TEST_F(SortTest, APartialLastRecordStaysLastAndUnchanged) {
   }
 }
 
+// Fixed records read whole from their file give the bytes of the streamed
+// sort, whether the file holds the length it was opened at, has grown since
+// (read through as the stream is) or has shrunk, and whether they fit in one
+// run or go through scratch runs.
+TEST_F(SortTest, FixedRecordsReadWholeGiveTheStreamedSort) {
+  std::mt19937 rng(3);
+  std::string input;
+  for (int i = 0; i < 400; ++i)
+    for (int j = 0; j < 14; ++j) input += static_cast<char>("ab\x00\x80\xff"[rng() % 5]);
+  input += "zzz";  // a torn last record
+  const SortSpec spec{14, {{2, 3, true}, {0, 2, false}}};
+  for (const SortLimits& limits : {SortLimits{}, SortLimits{1000, 2, 16}})
+    for (const std::uint64_t told : {input.size(), input.size() - 200, input.size() + 50}) {
+      SCOPED_TRACE(std::to_string(limits.runBytes) + " bytes a run, told " + std::to_string(told));
+      StringSource streamed(input);
+      RecordReader records(streamed, 14, 64);
+      StringSink expected;
+      sortRecords(records, expected, spec, dir, limits);
+      StringSource whole(input);
+      StringSink out;
+      EXPECT_EQ(sortFixedRecords(whole, told, out, spec, dir, limits).records, 400u);
+      EXPECT_EQ(out.text, expected.text);
+    }
+}
+
 }  // namespace
 }  // namespace colat
