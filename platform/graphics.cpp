@@ -23,8 +23,7 @@ constexpr uint8_t kTextModeAttr = 0x07;
 Graphics::Graphics(std::string outputFile, Memory* mem, Bios* bios)
     : outputFile_(std::move(outputFile)),
       mem_(mem),
-      bios_(bios),
-      pixels_(std::size_t(kGraphicsWidth) * kGraphicsHeight, 0) {}
+      bios_(bios) {}
 
 Graphics::~Graphics() {
   if (active_) leave();
@@ -63,6 +62,7 @@ void Graphics::clear() {
 
 void Graphics::plot(int x, int y, int attr) {
   if (x < 0 || y < 0 || x >= kGraphicsWidth || y >= kGraphicsHeight) return;
+  if (pixels_.empty()) pixels_.assign(std::size_t(kGraphicsWidth) * kGraphicsHeight, 0);
   pixels_[std::size_t(y) * kGraphicsWidth + x] = uint8_t(attr);
   dirty_ = true;
 }
@@ -102,7 +102,7 @@ void Graphics::lineTo(int x, int y, int c) { line(lastX_, lastY_, x, y, c); }
 
 int Graphics::point(int x, int y) const {
   if (x < 0 || y < 0 || x >= kGraphicsWidth || y >= kGraphicsHeight) return -1;
-  return pixels_[std::size_t(y) * kGraphicsWidth + x];
+  return pixels_.empty() ? 0 : pixels_[std::size_t(y) * kGraphicsWidth + x];
 }
 
 int Graphics::shownColor(int x, int y) const {
@@ -164,6 +164,7 @@ void Graphics::blankMirror(uint8_t attr) {
 }
 
 std::vector<uint8_t> Graphics::shownPixels() const {
+  if (pixels_.empty()) return std::vector<uint8_t>(std::size_t(kGraphicsWidth) * kGraphicsHeight, uint8_t(bg_));
   std::vector<uint8_t> shown(pixels_);
   for (uint8_t& p : shown)
     if (p == 0) p = uint8_t(bg_);

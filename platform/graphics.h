@@ -99,6 +99,8 @@ class Graphics {
   std::string outputFile_;
   Memory* mem_;
   Bios* bios_;
+  // Every pixel, 0 where nothing was drawn; taken at the first pixel drawn,
+  // since most programs never draw one and every start would zero it.
   std::vector<uint8_t> pixels_;
   bool active_ = false, dirty_ = false;
   int fg_ = 15, bg_ = 0;
