@@ -161,6 +161,21 @@ TEST(GraphicsColours, BackgroundShowsThroughAttributeZero) {
   EXPECT_EQ(g.foreground(), 3);
 }
 
+// Before anything is drawn (the screen's pixels not yet taken) it reads as
+// blank: every pixel 0, shown in the background.
+TEST(GraphicsColours, AScreenNothingWasDrawnOnIsTheBackground) {
+  Graphics g;
+  g.enter(7, 2);
+  g.clear();
+  EXPECT_EQ(g.point(0, 0), 0);
+  EXPECT_EQ(g.point(639, 349), 0);
+  EXPECT_EQ(g.shownColor(320, 175), 2);
+  EXPECT_EQ(g.shownPixels(), std::vector<uint8_t>(std::size_t(pc::kGraphicsWidth) * pc::kGraphicsHeight, 2));
+  g.pset(1, 1);
+  EXPECT_EQ(g.shownPixels()[pc::kGraphicsWidth + 1], 7);
+  EXPECT_EQ(g.shownPixels()[0], 2);
+}
+
 TEST(GraphicsFont, EveryPrintableCharacterHasItsOwnGlyph) {
   const pc::Glyph& missing = pc::GlyphFor(0x80);
   std::set<pc::Glyph> seen;
