@@ -29,12 +29,10 @@ void WritePointers(Job& job) {
   pc::RecordFile& users = *job.users;
   HoldUsers(job);
   std::size_t done = 0;
-  std::string record;
   for (const PointerChange& c : job.changes.users) {
     // What is written so far starts to disk while the rest is changed.
     if (++done % kUsersPerStart == 0) users.startFlush();
-    users.getInto(c.record, record);
-    UserRecord user(record);
+    UserRecord user(users.view(c.record));
     if (user.HMP() != c.oldHmp) continue;
     user.SetHMP(c.newHmp);
     users.put(c.record, user.View());

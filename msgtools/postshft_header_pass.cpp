@@ -52,7 +52,7 @@ void RenumberHeaders(Job& job) {
   const int n = tables.Count();
   // The new headers go out a block at a time, on their way to disk while the
   // pass goes on; the small index in one write at the end.
-  std::string record, newBytes, indexBytes;
+  std::string newBytes, indexBytes;
   newBytes.reserve(std::size_t(kHeaderBlock) * MessageHeader::kLength);
   indexBytes.reserve(std::size_t(n) * MsgNumberIndex::kLength);
   headers.readAhead(kHeaderBlock);
@@ -60,8 +60,7 @@ void RenumberHeaders(Job& job) {
   for (int i = 1; i <= n; ++i) {
     // The read-ahead reads a block at its first record.
     if ((i - 1) % kHeaderBlock == 0) screen.Show();
-    headers.getInto(i, record);
-    MessageHeader header(record);
+    MessageHeader header(headers.view(i));
     screen.NoteNumber7(12, 15, header.MsgNumber());
     // Header i holds old number i of the table: the file is held unshared,
     // so pass 1 read the same bytes.

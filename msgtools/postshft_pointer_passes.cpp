@@ -15,10 +15,9 @@ void RenumberUserPointers(Job& job) {
   HoldUsers(job);
   // A torn last record is no user: it is passed over.
   const int64_t count = WholeRecords(users);
-  std::string record, line;
+  std::string line;
   for (int64_t u = 1; u <= count; ++u) {
-    users.getInto(u, record);
-    const UserRecord user(record);
+    const UserRecord user(users.view(u));
     const int32_t old = user.HMP();
     const int32_t renumbered = old == 0 ? 0 : job.tables.NewNumberOf(old);
     if (old != 0) job.changes.users.push_back({u, old, renumbered});

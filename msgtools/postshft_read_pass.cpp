@@ -32,12 +32,10 @@ void ReadNumbers(Job& job) {
 
   NumberTables& tables = job.tables;
   job.headers->readAhead(kHeaderBlock);
-  std::string record;
   for (int i = 1; i <= n; ++i) {
     // The read-ahead reads a block at its first record.
     if ((i - 1) % kHeaderBlock == 0) screen.Show();
-    job.headers->getInto(i, record);
-    const int32_t number = MessageHeader(record).MsgNumber();
+    const int32_t number = MessageHeader(job.headers->view(i)).MsgNumber();
     if (i == 1) screen.NoteNumber7(5, 20, number);
     // The lookups bisect the table: a number out of order would be lost
     // and renumbered as 0, so such a base is refused before any change.

@@ -104,29 +104,45 @@ void RecordFile::getInto(int64_t n, std::string& record) {
     const auto from = uint64_t(n - 1) * len;
     if (from < image_.size()) got = image_.copy(record.data(), len, std::size_t(from));
   } else if (aheadRecords_ > 1) {
-    // A record the block holds whole; one it ends inside or before is read
-    // again (the file may have grown meanwhile).
-    const bool inBlock = blockFirst_ != 0 && n >= blockFirst_ &&
-                         uint64_t(n - blockFirst_) * len + len <= block_.size();
-    if (!inBlock) {
-      writeBackBlock();
-      blockFirst_ = 0;
-      block_.resize(len * std::size_t(aheadRecords_));
-      std::size_t in = 0;
-      const int e = file_->readAt((n - 1) * len_, block_.data(), block_.size(), in);
-      if (e) throw FileFault{e, name_, "read"};
-      block_.resize(in);
-      blockFirst_ = n;
-      // The file reaches at least as far as the block did.
-      knownBytes_ = std::max(knownBytes_, (n - 1) * len_ + int64_t(in));
-    }
-    const auto from = std::size_t(n - blockFirst_) * len;
-    if (from < block_.size()) got = block_.copy(record.data(), len, from);
+    got = blockRecord(n).copy(record.data(), len);
   } else {
     readRecord(n, record.data(), got);
   }
   // Past the end the record reads as zero bytes.
   std::fill(record.begin() + static_cast<std::ptrdiff_t>(got), record.end(), '\0');
+}
+
+std::string_view RecordFile::view(int64_t n) {
+  if (n < 1 || n > INT64_MAX / len_) throw FileFault{0, name_, "read record " + std::to_string(n) + " of"};
+  if (held_) return heldRecord(n);
+  if (aheadRecords_ > 1) return blockRecord(n);
+  viewed_.resize(std::size_t(len_));
+  std::size_t got = 0;
+  readRecord(n, viewed_.data(), got);
+  viewed_.resize(got);
+  return viewed_;
+}
+
+std::string_view RecordFile::blockRecord(int64_t n) {
+  const auto len = std::size_t(len_);
+  // A record the block holds whole; one it ends inside or before is read
+  // again (the file may have grown meanwhile).
+  const bool inBlock = blockFirst_ != 0 && n >= blockFirst_ &&
+                       uint64_t(n - blockFirst_) * len + len <= block_.size();
+  if (!inBlock) {
+    writeBackBlock();
+    blockFirst_ = 0;
+    block_.resize(len * std::size_t(aheadRecords_));
+    std::size_t in = 0;
+    const int e = file_->readAt((n - 1) * len_, block_.data(), block_.size(), in);
+    if (e) throw FileFault{e, name_, "read"};
+    block_.resize(in);
+    blockFirst_ = n;
+    // The file reaches at least as far as the block did.
+    knownBytes_ = std::max(knownBytes_, (n - 1) * len_ + int64_t(in));
+  }
+  const auto from = std::size_t(n - blockFirst_) * len;
+  return from < block_.size() ? std::string_view(block_).substr(from, len) : std::string_view();
 }
 
 std::string RecordFile::getCurrent(int64_t n) {

@@ -50,6 +50,11 @@ class RecordFile {
   // allocates nothing per record.
   void getInto(int64_t n, std::string& record);
   void getCurrentInto(int64_t n, std::string& record);
+  // Record n as get() reads it, without a copy where the file is held or
+  // read ahead: shorter than a record where the file ends inside it, empty
+  // past its end (a record layout pads what is missing with zero bytes, as
+  // get() does). Good until the next read or write of the file.
+  std::string_view view(int64_t n);
   // getCurrent() of records first to first + records - 1 in one read.
   std::string getRecords(int64_t first, int64_t records);
   // The same into a string the caller keeps, so a pass in blocks allocates
@@ -122,6 +127,8 @@ class RecordFile {
   bool blockBatched_ = false;
   std::size_t blockDirtyFrom_ = 0, blockDirtyTo_ = 0;  // what the block owes the file
   void writeBackBlock();
+  std::string_view blockRecord(int64_t n);
+  std::string viewed_;  // view()'s record of a file neither held nor read ahead
   // The least the file's length can be: the length last asked for or the end
   // of this handle's last write, whichever is further (0: not known yet).
   int64_t knownBytes_ = 0;

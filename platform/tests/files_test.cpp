@@ -293,6 +293,8 @@ TEST_F(FilesTest, ReadingAheadAPassReadsAgainWhatItChanges) {
 // Reading into a kept string gives what get() and getCurrent() give, in
 // every way a file is read, whatever the string held before: a torn last
 // record and records past the end read with zeros after what the file has.
+// A record seen in place is the file's own bytes, cut where the file ends,
+// and a change in a batched block is seen at once.
 TEST_F(FilesTest, ReadingIntoAKeptStringReadsAsGetAndGetCurrent) {
   const std::string bytes = "aaaabbbbccccddddeeeeff";  // record 6 torn
   for (const char* mode : {"plain", "ahead", "held", "blocks"}) {
@@ -311,7 +313,10 @@ TEST_F(FilesTest, ReadingIntoAKeptStringReadsAsGetAndGetCurrent) {
       kept.assign(3, 'x');
       f.getCurrentInto(n, kept);
       EXPECT_EQ(kept, plain.getCurrent(n)) << n;
+      EXPECT_EQ(f.view(n), bytes.substr(std::min(bytes.size(), std::size_t(4 * (n - 1))), 4)) << n;
     }
+    f.put(2, "QQQQ");
+    EXPECT_EQ(f.view(2), "QQQQ");
   }
 }
 
