@@ -152,6 +152,8 @@ class TextReader {
   // read: a pass that only looks at each line copies none.
   bool readLine(std::string_view& line);
   bool eof();
+  // The file's size in bytes, the text's and whatever follows a Ctrl-Z.
+  int64_t size() const { return file_->size(); }
   // Once the text has ended: the bytes from the Ctrl-Z that ended it to the
   // end of the file (empty when the file itself ended), for a program that
   // rewrites the file and must not lose what lies beyond the mark.

@@ -18,6 +18,7 @@ constexpr int kTransferLog = 72;
 constexpr int kTitleColumn = 36;
 constexpr int kBarColour = 4, kTitleColour = 7;  // light grey on red, whatever the configuration
 constexpr std::size_t kPiecesPerStart = 4;
+constexpr int64_t kLogBytesPerCaller = 512;
 constexpr int kPage = 0, kFullSpeed = -1;           // the bar is written without waiting for the retrace
 
 // The log path, checked as soon as its line is read.
@@ -42,8 +43,12 @@ struct Tallies {
   TransferTally downloads, uploads;
 };
 
-void ScanLog(pc::Machine& m, const std::string& log, Tallies& t) {
+Tallies ScanLog(pc::Machine& m, const std::string& log) {
   pc::TextReader reader(m.dos, log, kUnshared);
+  // A guess of a caller in every 512 bytes of the log: each tally's first
+  // table is then at most a 16th of the log's size.
+  const auto expected = std::size_t(reader.size() / kLogBytesPerCaller);
+  Tallies t{TransferTally(expected), TransferTally(expected)};
   TransferLogRecord record;
   // The whole log is read: stopping once a table holds 2,000 callers, without
   // a word, would give a report that silently leaves callers out.
@@ -55,6 +60,7 @@ void ScanLog(pc::Machine& m, const std::string& log, Tallies& t) {
   }
   t.downloads.Finish();
   t.uploads.Finish();
+  return t;
 }
 
 // The report, begun once the downloaders are ranked, so that its first
@@ -111,8 +117,7 @@ void Run(pc::Machine& m, const std::vector<std::string>& args) {
   DrawTitle(m);
   m.con.newline();
   m.con.printLine("Scanning " + log + "...");
-  Tallies tallies;
-  ScanLog(m, log, tallies);
+  Tallies tallies = ScanLog(m, log);
   std::string name = CommandTail(args);
   if (name.empty()) name = kDefaultReport;
   Report report(m, name, log);

@@ -35,6 +35,9 @@ using TransferTable = std::vector<TransferCount>;
 // sit in blocks that never move, so that no copy is made as they grow.
 class TransferTally {
  public:
+  // With the number of callers to expect (a guess, 0 for none), the table
+  // starts with room for them, so that it grows less often.
+  explicit TransferTally(std::size_t expected = 0);
   void Count(std::string_view name);
   // Counts the names still on their way in; then the callers are there to
   // be read, in the order they first appear, their names good while the
@@ -75,6 +78,7 @@ class TransferTally {
   std::size_t Home(uint32_t tag) const { return std::size_t(tag >> shift_); }
   void Settle(const Pending& name);
   void Grow();
+  std::size_t firstSlots_;   // the table's size once it is made
   std::vector<Slot> slots_;  // a power of two, at most half of them taken
   std::vector<std::unique_ptr<Entry[]>> blocks_;
   std::vector<std::string> long_;  // the names longer than the head

@@ -11,7 +11,7 @@ namespace korven::xferrnk {
 
 namespace {
 constexpr std::size_t kHead = 16;
-constexpr std::size_t kFirstSlots = 1024;
+constexpr std::size_t kFirstSlots = 1024, kMostFirstSlots = std::size_t(1) << 20;
 constexpr uint64_t kMix = 0x9E3779B97F4A7C15;
 
 // The first 16 bytes of name as two words in memory order, zero past its end.
@@ -35,6 +35,9 @@ uint32_t TagOf(const uint64_t head[2], std::size_t size, std::string_view name) 
   return uint32_t((hash * kMix) >> 32);
 }
 }  // namespace
+
+TransferTally::TransferTally(std::size_t expected)
+    : firstSlots_(std::bit_ceil(std::clamp(2 * std::min(expected, kMostFirstSlots), kFirstSlots, kMostFirstSlots))) {}
 
 void TransferTally::Count(std::string_view name) {
   if (name.size() > UINT32_MAX) throw std::length_error("a caller's name longer than the tally measures");
@@ -86,7 +89,7 @@ void TransferTally::Settle(const Pending& name) {
 void TransferTally::Grow() {
   if (slots_.size() >= (std::size_t(1) << 31)) throw std::length_error("more callers than the tally holds");
   std::vector<Slot> old = std::move(slots_);
-  slots_.assign(std::max(kFirstSlots, old.size() * 2), Slot{});
+  slots_.assign(std::max(firstSlots_, old.size() * 2), Slot{});
   shift_ = 32 - std::countr_zero(slots_.size());
   const std::size_t mask = slots_.size() - 1;
   for (const Slot& slot : old) {

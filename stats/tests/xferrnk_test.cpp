@@ -252,8 +252,8 @@ TEST(XferrnkRanking, RanksAsThePlainSortWhereThePackedBitsRunOutOrAgree) {
 // The tally against a plain count: names around the length of the head its
 // entries keep (0 to 40 bytes), names that differ only in zero bytes, in
 // their length or past the head, as few names as the ring of names on their
-// way in holds or one more, and enough to grow the table many times; and
-// ranked as the table of its callers is.
+// way in holds or one more, and enough to grow the table many times,
+// whatever it was told to expect; and ranked as the table of its callers is.
 TEST(XferrnkTally, CountsAsAPlainCountInTheOrderNamesFirstAppear) {
   std::mt19937 random(3);
   const std::string z(1, '\0');
@@ -270,27 +270,31 @@ TEST(XferrnkTally, CountsAsAPlainCountInTheOrderNamesFirstAppear) {
       if (names.size() % 5 == 0) name = std::string(random() % 30, char(random() % 256)) + name;
       names.push_back(name);
     }
-    korven::xferrnk::TransferTally tally;
+    // Without a guess of the callers, with one far short and one far over.
+    korven::xferrnk::TransferTally tallies[] = {korven::xferrnk::TransferTally(), korven::xferrnk::TransferTally(5),
+                                                korven::xferrnk::TransferTally(100000)};
     TransferTable expected;
     std::map<std::string, std::size_t> place;
     for (std::size_t line = 0; line < callers * 3; ++line) {
       // Every caller at least once, then callers at random.
       const std::string& name = names[line < callers ? line : random() % callers];
-      tally.Count(name);
+      for (korven::xferrnk::TransferTally& tally : tallies) tally.Count(name);
       const auto [at, added] = place.emplace(name, expected.size());
       if (added) expected.push_back({name, 0});
       ++expected[at->second].count;
     }
-    tally.Finish();
-    ASSERT_EQ(tally.size(), expected.size()) << callers;
-    for (std::size_t i = 0; i < tally.size(); ++i) {
-      EXPECT_EQ(tally[i].name, expected[i].name) << callers << " at " << i;
-      EXPECT_EQ(tally[i].count, expected[i].count) << callers << " at " << i;
+    for (korven::xferrnk::TransferTally& tally : tallies) {
+      tally.Finish();
+      ASSERT_EQ(tally.size(), expected.size()) << callers;
+      for (std::size_t i = 0; i < tally.size(); ++i) {
+        EXPECT_EQ(tally[i].name, expected[i].name) << callers << " at " << i;
+        EXPECT_EQ(tally[i].count, expected[i].count) << callers << " at " << i;
+      }
+      // Ranked in place, the tally takes the order of the table of its callers.
+      testkit::Board board;
+      testkit::Session s(board);
+      EXPECT_EQ(korven::xferrnk::RankTable(s.m(), tally), korven::xferrnk::RankTable(s.m(), expected)) << callers;
     }
-    // Ranked in place, the tally takes the order of the table of its callers.
-    testkit::Board board;
-    testkit::Session s(board);
-    EXPECT_EQ(korven::xferrnk::RankTable(s.m(), tally), korven::xferrnk::RankTable(s.m(), expected)) << callers;
   }
 }
 
