@@ -8,8 +8,13 @@ constexpr std::string_view kMagic = "PSHFTJ01";
 constexpr std::string_view kEndMark = "END.";
 constexpr std::size_t kHeadSize = 8 + 4 + 4 + 12, kChangeSize = 12, kTailSize = 4 + 4;
 
+void Put32(char* to, uint32_t v) {
+  for (int i = 0; i < 4; ++i, v >>= 8) to[i] = char(v & 0xFF);
+}
+
 void Put32(std::string& out, uint32_t v) {
-  const char bytes[4] = {char(v & 0xFF), char(v >> 8 & 0xFF), char(v >> 16 & 0xFF), char(v >> 24)};
+  char bytes[4];
+  Put32(bytes, v);
   out.append(bytes, sizeof bytes);
 }
 
@@ -26,10 +31,13 @@ uint32_t Check(std::string_view bytes) {
   return h;
 }
 
+// A journal holds a change for each user with a pointer: each goes on in one append.
 void PutChange(std::string& out, const PointerChange& c) {
-  Put32(out, uint32_t(c.record));
-  Put32(out, uint32_t(c.oldHmp));
-  Put32(out, uint32_t(c.newHmp));
+  char bytes[kChangeSize];
+  Put32(bytes, uint32_t(c.record));
+  Put32(bytes + 4, uint32_t(c.oldHmp));
+  Put32(bytes + 8, uint32_t(c.newHmp));
+  out.append(bytes, sizeof bytes);
 }
 
 PointerChange GetChange(std::string_view in, std::size_t at) {
