@@ -1,6 +1,7 @@
 #include "platform/host_main.h"
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -30,9 +31,19 @@ void OpenClosedStandardDescriptors() {
     }
   }
 }
+
+// A run takes and gives back buffers of up to megabytes (read-ahead blocks,
+// text chunks, sort runs, report lines). Kept in the heap when given back,
+// the memory is taken again without the system mapping fresh pages, so each
+// page costs one fault a run instead of one each time it is taken.
+void KeepFreedMemory() {
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  mallopt(M_TRIM_THRESHOLD, 64 << 20);
+}
 }  // namespace
 
 int hostMain(int argc, char** argv, ProgramFn fn, ProgramKind kind) {
+  KeepFreedMemory();
   const bool inputClosed = fcntl(0, F_GETFD) == -1 && errno == EBADF;
   OpenClosedStandardDescriptors();
   const std::vector<std::string> args(argv + 1, argv + argc);
