@@ -30,8 +30,8 @@ source "$here/catalogue_board.sh"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/batch-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
-export LC_ALL=C KORVEN_CLOCK="2026-12-26 12:00:00" KORVEN_BIN_DIR=$bin
 run=$work/run
+export LC_ALL=C KORVEN_CLOCK="2026-12-26 12:00:00" KORVEN_BIN_DIR=$bin KORVEN_DRIVE_C=$run
 
 # boards N: the pristine boards of N records: users (the sample board scaled,
 # with its history and transfer log), messages, a catalogue with its history
@@ -51,7 +51,7 @@ boards() {
           sub(/ +$/, "", n); sub(/ +$/, "", e); print n "." e }' DIRLIST | (cd FILES/DL && xargs touch))
 }
 
-declare -A ours
+declare -A medians
 # bench N LABEL BOARD KEYS 'READS' 'WRITES' PROGRAM [ARGS...]: READS and
 # WRITES name the files (relative to the board) that cp moves.
 bench() {
@@ -60,23 +60,27 @@ bench() {
   shift 6
   export PAIRED_SETUP="rm -rf '$run' '$work/cp' && cp -r '$work/$board' '$run'"
   printf "$keys" > "$work/keys.txt"
-  printf 'cd %q && KORVEN_DRIVE_C=%q exec %q' "$run" "$run" "$bin/$1" > "$work/ours.sh"
+  # Ours, as the yardstick, is one program started by paired_report's bash,
+  # in the board's directory with the board as drive C.
+  local ours
+  ours=$(printf '%q' "$bin/$1")
   shift
-  printf ' %q' "$@" >> "$work/ours.sh"
-  printf ' <%q >%q 2>&1\n' "$work/keys.txt" "$work/screen.txt" >> "$work/ours.sh"
+  ours+=$(printf ' %q' "$@")
+  ours+=$(printf ' <%q >%q 2>&1' "$work/keys.txt" "$work/screen.txt")
   # The yardstick copies in one cp the bytes read (as they were before the
   # run) and the bytes written (as the checked run left them).
   rm -rf "$work/bytes" && mkdir "$work/bytes"
   local i=0
   for f in $reads; do cp "$work/$board/$f" "$work/bytes/r$((i += 1))"; done
   bash -c "$PAIRED_SETUP"
-  bash "$work/ours.sh" || { echo "$label ended with status $?:" >&2; tail -5 "$work/screen.txt" >&2; exit 1; }
+  (cd "$run" && bash -c "exec $ours") ||
+    { echo "$label ended with status $?:" >&2; tail -5 "$work/screen.txt" >&2; exit 1; }
   for f in $writes; do
     [[ -e $run/$f ]] || { echo "$label wrote no $f" >&2; exit 1; }
     cp "$run/$f" "$work/bytes/w$((i += 1))"
   done
-  paired_report "$label, $(printf "%'d" "$n")" "$runs" "bash $work/ours.sh" "cp -r $work/bytes $work/cp"
-  ours[$label,$n]=$PAIRED_A
+  PAIRED_DIR=$run paired_report "$label, $(printf "%'d" "$n")" "$runs" "$ours" "cp -r $work/bytes $work/cp"
+  medians[$label,$n]=$PAIRED_A
   unset PAIRED_SETUP
 }
 
@@ -108,8 +112,8 @@ if [[ " $sizes " == *" 8000 "* && " $sizes " == *" 30000 "* ]]; then
   echo "time per record, 30,000 over 8,000 (n log n grows $(awk 'BEGIN { printf "%.2f", log(30000) / log(8000) }'))"
   for label in "membmgr pack" rostdump flagswep lvlshift tierset readmrk talyfeed xferrnk postshft \
                penswap postrelo listvrfy catbuild; do
-    [[ -n ${ours[$label,8000]:-} && -n ${ours[$label,30000]:-} ]] || continue
-    awk -v l="$label" -v a="${ours[$label,8000]}" -v b="${ours[$label,30000]}" \
+    [[ -n ${medians[$label,8000]:-} && -n ${medians[$label,30000]:-} ]] || continue
+    awk -v l="$label" -v a="${medians[$label,8000]}" -v b="${medians[$label,30000]}" \
       'BEGIN { printf "  %-14s %.2f\n", l, (b / 30000) / (a / 8000) }'
   done
 fi

@@ -5,16 +5,20 @@
 #   paired_report NAME RUNS 'COMMAND A' 'COMMAND B'
 # The commands are strings run by bash -c (the benchmark's own commands, never
 # data). When PAIRED_SETUP is set, that command runs before each timed run,
-# untimed (to put back the files a run changes). The medians are also left in
+# untimed (to put back the files a run changes); when PAIRED_DIR is set, both
+# run in that directory (each command is then one bash start and its
+# program, alike on both sides). The medians are also left in
 # PAIRED_A and PAIRED_B. Needs GNU time at /usr/bin/time.
 
 _paired_run() {  # command -> "seconds kilobytes"
   [[ -z ${PAIRED_SETUP:-} ]] || bash -c "$PAIRED_SETUP"
-  local report start end
+  local report start end here=$PWD
   report=$(mktemp)
+  [[ -z ${PAIRED_DIR:-} ]] || cd "$PAIRED_DIR"
   start=$(date +%s%N)
   /usr/bin/time -o "$report" -f '%M' bash -c "exec $1" >/dev/null 2>&1 || true
   end=$(date +%s%N)
+  cd "$here"
   echo "$(( (end - start) / 1000 ))e-6 $(tail -1 "$report")"
   rm -f "$report"
 }

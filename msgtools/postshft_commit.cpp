@@ -3,6 +3,7 @@
 #include "membmgr/user_record.h"
 #include "msgtools/message_records.h"
 #include "msgtools/postshft.h"
+#include "platform/files.h"
 
 namespace korven::postshft {
 
@@ -109,6 +110,7 @@ bool FinishInterruptedRun(Job& job) {
     // Held, so that once in place it keeps the others out like the rest.
     job.newIndex.emplace(job.m.dos, job.File(kNewIndexName), MsgNumberIndex::kLength, kUnshared);
     Replace(job, kNewIndexName, kMsgIndexIndName);
+    pc::SyncNameOf(job.m.dos, job.File(kMsgIndexIndName));
   }
   WritePointers(job);
   RemoveOwn(job, kJournalName);
@@ -122,6 +124,10 @@ void Commit(Job& job) {
   job.journalWritten = true;
   Replace(job, kNewHeadersName, kMessagesIndName);
   Replace(job, kNewIndexName, kMsgIndexIndName);
+  // The new names on disk before any pointer that needs them: else a crash
+  // could keep the new pointers and the old MESSAGES.IND, and the next run
+  // would drop the job.
+  pc::SyncNameOf(job.m.dos, job.File(kMsgIndexIndName));
   WritePointers(job);
   RemoveOwn(job, kJournalName);
 }

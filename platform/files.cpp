@@ -612,4 +612,9 @@ int ReplaceByRename(Dos& dos, DosFile& file, std::string_view name, std::string_
   return 0;
 }
 
+void SyncNameOf(Dos& dos, std::string_view name) {
+  const Dos::Resolved r = dos.resolve(name);
+  if (r.device == Device::None && !r.path.empty()) SyncDirectoryOf(r.path);
+}
+
 }  // namespace pc

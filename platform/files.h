@@ -225,4 +225,8 @@ class ReplacingWriter {
 // NotSameDevice when the two are not on one disk.
 int ReplaceByRename(Dos& dos, DosFile& file, std::string_view name, std::string_view target);
 
+// Puts the directory entry of name, a file just renamed into place, on disk,
+// so that nothing written after it can reach the disk before the new name.
+void SyncNameOf(Dos& dos, std::string_view name);
+
 }  // namespace pc
