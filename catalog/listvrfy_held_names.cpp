@@ -1,5 +1,6 @@
 // The found names held for the lookups, and their forecast while COLAT runs.
 #include <algorithm>
+#include <system_error>
 
 #include "catalog/catalog_records.h"
 #include "catalog/listvrfy.h"
@@ -52,7 +53,11 @@ bool HeldNames::Contains(const pc::NameOrder& key) {
 }
 
 SortForecast::SortForecast(std::string lines) : text_(std::move(lines)) {
-  thread_ = std::thread([this] { Work(); });
+  try {
+    thread_ = std::thread([this] { Work(); });
+  } catch (const std::system_error&) {
+    // No thread to be had: no forecast, and TEMPDIR.$$2 is read as without one.
+  }
 }
 
 SortForecast::~SortForecast() {
