@@ -6,9 +6,9 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cstdint>
+#include <mutex>
 #include <system_error>
 #include <thread>
 
@@ -48,21 +48,17 @@ class BackgroundFlush {
 
   // False when no thread could be had.
   bool start(int fd) {
-    started_.fetch_add(1);
-    if (running_.joinable()) {
-      if (!done_.test()) return true;
-      running_.join();
-    }
-    done_.clear();
+    const std::lock_guard<std::mutex> lock(mutex_);
+    ++started_;
+    // A running thread looks for more under the same lock before it stops,
+    // so it takes this start in.
+    if (running_) return true;
+    if (thread_.joinable()) thread_.join();
+    running_ = true;
     try {
-      running_ = std::thread([this, fd] {
-        for (uint64_t flushed = 0; flushed != started_.load();) {
-          flushed = started_.load();
-          if (::fdatasync(fd) != 0 && error_ == 0) error_ = errno;
-        }
-        done_.test_and_set();
-      });
+      thread_ = std::thread([this, fd] { run(fd); });
     } catch (const std::system_error&) {
+      running_ = false;
       return false;
     }
     return true;
@@ -70,16 +66,30 @@ class BackgroundFlush {
   // Waits for the one running; the first failure any of them met (an errno),
   // once: a flush on the file that follows reports it.
   int wait() {
-    if (running_.joinable()) running_.join();
+    if (thread_.joinable()) thread_.join();
+    const std::lock_guard<std::mutex> lock(mutex_);
     const int e = error_;
     error_ = 0;
     return e;
   }
 
  private:
-  std::thread running_;
-  std::atomic<uint64_t> started_{0};
-  std::atomic_flag done_;
+  void run(int fd) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (uint64_t flushed = 0; flushed != started_;) {
+      flushed = started_;
+      lock.unlock();
+      const int e = ::fdatasync(fd) == 0 ? 0 : errno;
+      lock.lock();
+      if (e != 0 && error_ == 0) error_ = e;
+    }
+    running_ = false;
+  }
+
+  std::mutex mutex_;
+  std::thread thread_;
+  uint64_t started_ = 0;
+  bool running_ = false;
   int error_ = 0;
 };
 

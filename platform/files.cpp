@@ -382,6 +382,9 @@ TextReader::TextReader(Dos& dos, std::string_view name, Share share) : name_(nam
   if (!file_) throw FileFault{e, name_, "open"};
 }
 
+TextReader::TextReader(std::unique_ptr<DosFile> file, std::string_view name)
+    : file_(std::move(file)), name_(name) {}
+
 // More bytes into the buffer; false once the text has ended (the end of the
 // file, or a Ctrl-Z byte, after which nothing is read). The file reads
 // straight into the buffer's room, which stays allocated from chunk to chunk.

@@ -144,6 +144,9 @@ class TextReader {
   static constexpr std::size_t kChunk = 64 * 1024;
   // Throws FileFault when the file cannot be opened.
   TextReader(Dos& dos, std::string_view name, Share share = Share::Shared);
+  // The text of a file already open for reading, from where it stands; name
+  // is for messages.
+  TextReader(std::unique_ptr<DosFile> file, std::string_view name);
   // Next line without its end (CR LF, a lone LF, or a lone CR before LF);
   // false at the end of the text (the end of the file or a Ctrl-Z byte).
   // A last line without a line end counts.

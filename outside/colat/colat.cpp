@@ -63,11 +63,11 @@ colat::SortStats sortFile(pc::Machine& m, const colat::ColatCommand& cmd,
         return sortInto(m, cmd, [&](colat::ByteSink& sink, const std::string&) {
           // An eighth of the input a window: the index beside it stays below
           // what the in-memory runs would take.
-          const std::size_t window = std::clamp<std::size_t>(bytes / 8, 4u << 20, limits.runBytes);
+          const std::size_t window =
+              std::min<std::size_t>(std::max<std::size_t>(bytes / 8, 4u << 20), limits.runBytes);
           return colat::sortByLineIndex(in->linuxPath(), std::move(*index), sink, cmd.spec, window);
         });
-    in.reset();
-    pc::TextReader reader(m.dos, cmd.input, pc::Share::Shared);
+    pc::TextReader reader(std::move(in), cmd.input);
     colat::DosTextLines lines(reader);
     return sortInto(m, cmd, lines, limits);
   }
