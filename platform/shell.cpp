@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -141,30 +142,20 @@ struct InterruptsToChildren {
   }
 };
 
-// A child started: the pipe on which it says why it could not start closes
-// unread when the program runs.
+// A child started (pid -1: none could be).
 struct Child {
   pid_t pid = -1;
-  int report = -1;
 };
 
 // Whether the child ran; status as Shell::run gives it.
-bool awaitChild(Child& child, int& status) {
-  bool started = false;
-  if (child.pid > 0) {
-    int why = 0;
-    ssize_t got;
-    do got = ::read(child.report, &why, sizeof why);
-    while (got < 0 && errno == EINTR);
-    started = got == 0;
-    int raw = 0;
-    pid_t waited;
-    do waited = ::waitpid(child.pid, &raw, 0);
-    while (waited < 0 && errno == EINTR);
-    if (started) status = WIFEXITED(raw) ? WEXITSTATUS(raw) : WIFSIGNALED(raw) ? 128 + WTERMSIG(raw) : raw;
-  }
-  if (child.report >= 0) ::close(child.report);
-  return started;
+bool awaitChild(const Child& child, int& status) {
+  if (child.pid <= 0) return false;
+  int raw = 0;
+  pid_t waited;
+  do waited = ::waitpid(child.pid, &raw, 0);
+  while (waited < 0 && errno == EINTR);
+  status = WIFEXITED(raw) ? WEXITSTATUS(raw) : WIFSIGNALED(raw) ? 128 + WTERMSIG(raw) : raw;
+  return true;
 }
 
 // What one command needs before its child can start: the program found, its
@@ -186,36 +177,43 @@ Prepared prepare(const Shell& shell, const Dos& dos, std::string_view commandLin
   return p;
 }
 
-// Forks and executes the prepared command; pid -1 when no child could be made.
+// Starts the prepared command; pid -1 when it could not start (no program
+// to run there, no directory, no process to be had). The child is spawned,
+// not forked: the caller's memory is not copied, nor marked to be copied on
+// its next write, however large it is.
 Child startChild(Prepared& p, const std::string& cwd, bool blankInput, int childStdout, int kept,
                  const InterruptsToChildren& interrupts) {
   Child child;
-  const int nul = ::open("/dev/null", O_RDWR | O_CLOEXEC);
-  int report[2];
-  if (nul < 0 || ::pipe2(report, O_CLOEXEC) != 0) {
-    if (nul >= 0) ::close(nul);
+  posix_spawn_file_actions_t actions;
+  posix_spawnattr_t attributes;
+  if (::posix_spawn_file_actions_init(&actions) != 0) return child;
+  if (::posix_spawnattr_init(&attributes) != 0) {
+    ::posix_spawn_file_actions_destroy(&actions);
     return child;
   }
-  const int out = p.cl.outputToNul ? nul : childStdout;
+  bool ok = ::posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str()) == 0;
+  if (ok && blankInput) ok = ::posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDWR, 0) == 0;
+  if (ok && p.cl.outputToNul)
+    ok = ::posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_RDWR, 0) == 0 &&
+         ::posix_spawn_file_actions_adddup2(&actions, 1, 2) == 0;
+  else if (ok && childStdout >= 0)
+    ok = ::posix_spawn_file_actions_adddup2(&actions, childStdout, 1) == 0 &&
+         ::posix_spawn_file_actions_adddup2(&actions, childStdout, 2) == 0;
+  if (ok && kept >= 0) ok = ::posix_spawn_file_actions_adddup2(&actions, kept, 2) == 0;
+  // The interrupts the caller let through reach the child again; the ones it
+  // ignored stay ignored.
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  if (interrupts.oldInt.sa_handler != SIG_IGN) sigaddset(&defaults, SIGINT);
+  if (interrupts.oldQuit.sa_handler != SIG_IGN) sigaddset(&defaults, SIGQUIT);
+  ok = ok && ::posix_spawnattr_setsigdefault(&attributes, &defaults) == 0 &&
+       ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF) == 0;
   std::vector<char*> argv = pointersTo(p.argvStrings), envp = pointersTo(p.envStrings);
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::sigaction(SIGINT, &interrupts.oldInt, nullptr);
-    ::sigaction(SIGQUIT, &interrupts.oldQuit, nullptr);
-    ::close(report[0]);
-    bool ok = ::chdir(cwd.c_str()) == 0;
-    if (ok && blankInput) ok = ::dup2(nul, 0) >= 0;
-    if (ok && out >= 0) ok = ::dup2(out, 1) >= 0 && ::dup2(out, 2) >= 0;
-    if (ok && kept >= 0) ok = ::dup2(kept, 2) >= 0;
-    if (ok) ::execve(p.program.c_str(), argv.data(), envp.data());
-    const int why = errno;
-    const ssize_t told = ::write(report[1], &why, sizeof why);
-    ::_exit(told < 0 ? 126 : 127);
-  }
-  ::close(report[1]);
-  ::close(nul);
-  child.pid = pid;
-  child.report = report[0];
+  pid_t pid = -1;
+  if (ok && ::posix_spawn(&pid, p.program.c_str(), &actions, &attributes, argv.data(), envp.data()) == 0)
+    child.pid = pid;
+  ::posix_spawnattr_destroy(&attributes);
+  ::posix_spawn_file_actions_destroy(&actions);
   return child;
 }
 

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -165,6 +166,25 @@ TEST_F(ShellTest, StatusIsTheExitCodeOrTheSignalAndHooksSurroundTheChild) {
   EXPECT_EQ(status, 127);
   EXPECT_FALSE(shell.run("", status));
   EXPECT_EQ(events, "before after before after ");  // nothing ran
+}
+
+// While a child runs the program ignores interrupts, as system() does; the
+// child has them as the program had them before: taken by default, or
+// ignored still where the program ignored them.
+TEST_F(ShellTest, AChildHasTheInterruptsTheProgramHad) {
+  program("bin/interrupted", "kill -INT $$\nexit 7\n");
+  int status = -1;
+  EXPECT_TRUE(shell.run("INTERRUPTED", status));
+  EXPECT_EQ(status, 128 + SIGINT);
+  struct sigaction ignore {}, old {};
+  ignore.sa_handler = SIG_IGN;
+  ::sigaction(SIGINT, &ignore, &old);
+  EXPECT_TRUE(shell.run("INTERRUPTED", status));
+  ::sigaction(SIGINT, &old, nullptr);
+  EXPECT_EQ(status, 7);
+  struct sigaction now {};
+  ::sigaction(SIGINT, nullptr, &now);
+  EXPECT_EQ(now.sa_handler, old.sa_handler);  // the program's own, back again
 }
 
 // Commands run together each start before any is waited for: the first waits
