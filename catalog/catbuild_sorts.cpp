@@ -17,10 +17,10 @@ namespace korven::catbuild {
 
 namespace {
 
-// Every sort output is a scratch file that the build removed before it
-// began, so a sort that fails or cannot be started leaves no output at all,
-// and the build stops on that before anything is made from a stale or
-// missing index.
+// Every sort output is a scratch file removed before its sort began (at the
+// build's start, or before a sort runs again), so a sort that fails or
+// cannot be started leaves no output at all, and the build stops on that
+// before anything is made from a stale or missing index.
 void RequireSorted(pc::Machine& m, bool ran, std::string_view output) {
   const std::string out(output);
   if (FileThere(m, out)) return;
@@ -111,7 +111,13 @@ void SortEntries(pc::Machine& m, NewOutputs& out, const std::string& byText,
   m.con.print("done.");
   m.con.print("  Sorting ... ");
   std::vector<bool> ranAgain = {true, true};
-  if (again) ranAgain = RunColatsTogether(m, {ColatCatalogueByName, ColatCatalogueByCategory});
+  if (again) {
+    byName.reset();
+    byCategory.reset();
+    RemoveIfThere(m, std::string(kNewDirIndName));
+    RemoveIfThere(m, std::string(kNewSrtCatsName));
+    ranAgain = RunColatsTogether(m, {ColatCatalogueByName, ColatCatalogueByCategory});
+  }
   // Judged in turn as if one had followed the other.
   if (again) {
     RequireSorted(m, ranAgain[0], kNewDirIndName);

@@ -78,31 +78,48 @@ void OldOutputs(const CatbuildBoard& b) {
 
 // The name and category sorts run at once: either failing stops the build as
 // it would had it run alone, after the progress that comes before it, and
-// neither sort's output outlives the stop.
+// neither sort's output outlives the stop. With a name listed twice both run
+// again, on the date index; one that fails only then stops the build the
+// same way: the first run's output does not pass for the second's.
 TEST(CatbuildStops, EitherOfTheSortsRunTogetherFailingStopsTheBuild) {
   struct Case {
-    const char *failing, *lastProgressRow, *message;
+    const char* failing;
+    int failingRun;  // of that sort
+    const char *lastProgressRow, *message;
     int row;
   };
+  const std::vector<std::string> once = {"H1", "H2", "ONE      ZIP     1 01-01-92 UT",
+                                         "TWO      ZIP     1 01-01-91 GA"};
+  std::vector<std::string> twice = once;
+  twice.push_back("ONE      ZIP     1 01-01-93 GA");
   for (const Case& c :
-       {Case{"DIRIND.TMP", "Creating SRTDIR.IND ... done.  Sorting ...",
+       {Case{"DIRIND.TMP", 1, "Creating SRTDIR.IND ... done.  Sorting ...",
              "The sort did not create DIRIND.TMP.  CATBUILD terminated.", 6},
-        Case{"SRTCATS.TMP", "DIR.IND created.  Sorting ...",
+        Case{"SRTCATS.TMP", 1, "DIR.IND created.  Sorting ...",
+             "The sort did not create SRTCATS.TMP.  CATBUILD terminated.", 7},
+        Case{"DIRIND.TMP", 2, "Creating SRTDIR.IND ... done.  Sorting ...",
+             "The sort did not create DIRIND.TMP.  CATBUILD terminated.", 6},
+        Case{"SRTCATS.TMP", 2, "DIR.IND created.  Sorting ...",
              "The sort did not create SRTCATS.TMP.  CATBUILD terminated.", 7}}) {
+    const std::string what = std::string(c.failing) + " at run " + std::to_string(c.failingRun);
     testkit::Board bin;
-    bin.write("colat", std::string("#!/bin/sh\n[ \"$2\" = ") + c.failing + " ] && exit 1\nexec " +
-                           KORVEN_TEST_BIN_DIR + "/colat \"$@\"\n");
+    const std::string runs = bin.path("runs");
+    bin.write("colat", std::string("#!/bin/sh\nif [ \"$2\" = ") + c.failing + " ]; then\n  echo >> " +
+                           runs + "\n  [ \"$(wc -l < " + runs + ")\" -ge " + std::to_string(c.failingRun) +
+                           " ] && exit 1\nfi\nexec " + KORVEN_TEST_BIN_DIR + "/colat \"$@\"\n");
     std::filesystem::permissions(bin.path("colat"), std::filesystem::perms::owner_all);
     CatbuildBoard b;
     OldOutputs(b);
-    b.Text({"H1", "H2", "ONE      ZIP     1 01-01-92 UT", "TWO      ZIP     1 01-01-91 GA"});
+    b.Text(c.failingRun == 1 ? once : twice);
     b.board.config(b.cfg, 145);
     const auto before = b.board.files();
-    ASSERT_EQ(b.Run("", bin.dir()), 0) << c.failing;
-    EXPECT_EQ(rowText(b.m(), c.row), c.lastProgressRow) << c.failing;
-    EXPECT_EQ(rowText(b.m(), 12), c.message);
+    ASSERT_EQ(b.Run("", bin.dir()), 0) << what;
+    // A sort that made no output is run again too, and fails again.
+    EXPECT_EQ(bin.read("runs"), "\n\n") << what;
+    EXPECT_EQ(rowText(b.m(), c.row), c.lastProgressRow) << what;
+    EXPECT_EQ(rowText(b.m(), 12), c.message) << what;
     // The old set whole, and no scratch file of either sort.
-    EXPECT_EQ(b.board.files(), before) << c.failing;
+    EXPECT_EQ(b.board.files(), before) << what;
   }
 }
 
