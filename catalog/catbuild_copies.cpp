@@ -27,16 +27,11 @@ void HostCopies::Fill(std::size_t i, std::string_view bytes, pc::FileStamp stamp
 void HostCopies::FillFrom(std::size_t i, pc::DosFile& source, pc::FileStamp stamp) {
   if (!prepared_) return;
   filled_[i] = true;
-  // A file copy's blocks: a source read that fails fails the copy.
-  constexpr std::size_t kBlock = 1 << 16;
-  std::string block(kBlock, '\0');
+  // A source read that fails fails the copy.
   copies_[i].Do([&] {
-    const std::string name(kOutputNames[i]);
-    if (const int e = source.seek(0)) throw pc::FileFault{e, name, "read"};
-    for (std::size_t got = kBlock; got == kBlock;) {
-      if (const int e = source.read(block.data(), kBlock, got)) throw pc::FileFault{e, name, "read"};
-      if (got > 0) copies_[i].Take().write(std::string_view(block.data(), got));
-    }
+    int e = source.seek(0);
+    if (e == pc::doserr::None) e = CopyBlocks(source, copies_[i].Take());
+    if (e != pc::doserr::None) throw pc::FileFault{e, std::string(kOutputNames[i]), "read"};
   });
   copies_[i].SetStamp(stamp);
   copies_[i].StartFlush();

@@ -11,7 +11,6 @@ namespace {
 // Large enough that a catalogue file of some megabytes is copied in a few
 // dozen reads and writes.
 constexpr std::size_t kCopyBlock = 1 << 16;
-constexpr std::size_t kBlocksPerStart = 16;
 constexpr int kCopyFailed = -1;
 
 // Copies the whole of source into a new file that replaces dest once it is
@@ -20,17 +19,7 @@ constexpr int kCopyFailed = -1;
 bool CopyInto(pc::Machine& m, pc::DosFile& source, const std::string& dest) {
   try {
     pc::ReplacingWriter out(m.dos, dest);
-    std::string block(kCopyBlock, '\0');
-    for (std::size_t blocks = 1;; ++blocks) {
-      std::size_t got = 0;
-      if (source.read(block.data(), kCopyBlock, got) != pc::doserr::None) return false;
-      if (got == 0) break;
-      out.write(std::string_view(block.data(), got));
-      if (got < kCopyBlock) break;
-      // A long copy goes on its way to disk as it is made, so the flush of
-      // its commit has less to wait for.
-      if (blocks % kBlocksPerStart == 0) out.file().startFlush();
-    }
+    if (CopyBlocks(source, out) != pc::doserr::None) return false;
     out.file().setStamp(source.stamp());  // the rename keeps it
     out.commit();
     return true;
@@ -39,6 +28,15 @@ bool CopyInto(pc::Machine& m, pc::DosFile& source, const std::string& dest) {
   }
 }
 }  // namespace
+
+int CopyBlocks(pc::DosFile& source, pc::ReplacingWriter& out) {
+  std::string block(kCopyBlock, '\0');
+  for (std::size_t got = kCopyBlock; got == kCopyBlock;) {
+    if (const int e = source.read(block.data(), kCopyBlock, got)) return e;
+    if (got > 0) out.write(std::string_view(block.data(), got));
+  }
+  return pc::doserr::None;
+}
 
 void FileExists(pc::Machine& m, const std::string& name, int& result) {
   result = 0;

@@ -10,6 +10,7 @@
 namespace pc {
 class DosFile;
 class Machine;
+class ReplacingWriter;
 }
 
 namespace korven {
@@ -39,6 +40,12 @@ void CopyFile(pc::Machine& m, const std::string& source, const std::string& dest
 // CopyFile from a file the caller already holds open (from its start), for
 // a source held unshared; dest must be another file.
 void CopyOpenFile(pc::Machine& m, pc::DosFile& source, const std::string& dest, int& result);
+
+// The bytes of source, from where it stands to its end, written to out in
+// blocks (the writer starts a long copy on its way to disk as it goes).
+// Returns 0, or the DOS error code of a read that failed; a failed write is
+// out's FileFault.
+int CopyBlocks(pc::DosFile& source, pc::ReplacingWriter& out);
 
 // Free bytes of a drive (0 = current, 1 = A:, ...; only the low 5 bits of
 // drive count), at most 2,147,483,647; a drive that is not there gives 0.
