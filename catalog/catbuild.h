@@ -245,9 +245,13 @@ TextPass PassCatalogText(pc::Machine& m, const Settings& s, pc::TextReader& text
 void SortEntries(pc::Machine& m, NewOutputs& out, const std::string& byText,
                  const std::function<void()>& meanwhile, SortedIndexes& sorted,
                  const std::function<void()>& indexesReady);
-// Does each record's key stand strictly above the one before's? byName: the
-// name; else the category, then the name.
-bool StrictlyAscending(const LoadedRecords& index, bool byName);
+// The keys records are ordered by: the name, the first kRecordNameWidth
+// bytes of an index or history record; or an index record's category, then
+// its name.
+inline constexpr std::size_t kRecordNameWidth = 12;
+enum class RecordKey { Name, CategoryThenName };
+// Do the keys of records 1..count rise in byte order (strictly: no key twice)?
+bool KeysRise(const LoadedRecords& records, int64_t count, RecordKey key, bool strictly);
 
 // What the build does while the sorts run, ahead of its turn: DIR.RND
 // flushed and, when differ (line 32 is not line 28), copied; the files the

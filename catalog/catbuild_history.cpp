@@ -15,30 +15,18 @@ namespace korven::catbuild {
 
 namespace {
 
-constexpr std::size_t kNameWidth = 12;
-
 // The names and the old records are looked at in place: the merge copies
 // only what it keeps.
 std::string_view NameOf(const LoadedRecords& nameIndex, int64_t n) {
-  return nameIndex.record(n).substr(0, kNameWidth);
+  return nameIndex.record(n).substr(0, kRecordNameWidth);
 }
 
 // The number of the old record of key, found by bisection over records
 // 1..count; 0 when the old history has no such name.
 int64_t FindOld(const LoadedRecords& oldHistory, int64_t count, std::string_view key) {
   return Bisect(count + 1, [&](int64_t n) {
-    return std::memcmp(oldHistory.record(n).data(), key.data(), kNameWidth);
+    return std::memcmp(oldHistory.record(n).data(), key.data(), kRecordNameWidth);
   });
-}
-
-// Do the names of records 1..count rise in byte order (strictly: no name
-// twice)?
-bool InNameOrder(const LoadedRecords& records, int64_t count, bool strictly) {
-  for (int64_t r = 2; r <= count; ++r) {
-    const int order = std::memcmp(records.record(r - 1).data(), records.record(r).data(), kNameWidth);
-    if (order > 0 || (strictly && order == 0)) return false;
-  }
-  return true;
 }
 
 // The new history as work made it, on its way to disk.
@@ -85,7 +73,7 @@ std::string MergedHistory(const LoadedRecords& oldHistory, const LoadedRecords& 
   const auto exactOld = [&](std::string_view key) -> int64_t {
     if (!byName) {
       byName.emplace();
-      for (int64_t r = count; r >= 1; --r) (*byName)[oldHistory.record(r).substr(0, kNameWidth)] = r;
+      for (int64_t r = count; r >= 1; --r) (*byName)[oldHistory.record(r).substr(0, kRecordNameWidth)] = r;
     }
     const auto it = byName->find(key);
     return it == byName->end() ? 0 : it->second;
@@ -93,7 +81,8 @@ std::string MergedHistory(const LoadedRecords& oldHistory, const LoadedRecords& 
   // In an old history in name order with no name twice, the bisection finds
   // a name exactly when the history holds it, so with the names in order too
   // one walk through the history finds every name's record.
-  const bool walk = InNameOrder(oldHistory, count, true) && InNameOrder(nameIndex, n, false);
+  const bool walk = KeysRise(oldHistory, count, RecordKey::Name, true) &&
+                    KeysRise(nameIndex, n, RecordKey::Name, false);
   int64_t next = 1;  // the walk's place: the first old name not below the key
   std::string merged;
   merged.reserve(static_cast<std::size_t>(n) * FileHistRecord::kLength);
@@ -101,7 +90,7 @@ std::string MergedHistory(const LoadedRecords& oldHistory, const LoadedRecords& 
     const std::string_view key = NameOf(nameIndex, d);
     int64_t old = 0;
     if (walk) {
-      const auto order = [&] { return std::memcmp(oldHistory.record(next).data(), key.data(), kNameWidth); };
+      const auto order = [&] { return std::memcmp(oldHistory.record(next).data(), key.data(), kRecordNameWidth); };
       while (next <= count && order() < 0) ++next;
       if (next <= count && order() == 0) old = next;
     } else {

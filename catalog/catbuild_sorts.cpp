@@ -63,27 +63,16 @@ std::string CutDateIndex(pc::Machine& m) {
 
 // A sort's output as the sort of the date index would leave it: there,
 // holding as many bytes as went in, its keys strictly ascending.
-std::optional<LoadedRecords> ProvenSorted(pc::Machine& m, std::string_view output, bool byName,
+std::optional<LoadedRecords> ProvenSorted(pc::Machine& m, std::string_view output, RecordKey key,
                                           std::size_t bytesIn) {
   if (!FileThere(m, std::string(output))) return std::nullopt;
   LoadedRecords index(m, output, DirIndexRecord::kLength);
-  if (static_cast<std::size_t>(index.bytes()) != bytesIn || !StrictlyAscending(index, byName))
+  if (static_cast<std::size_t>(index.bytes()) != bytesIn || !KeysRise(index, index.wholeCount(), key, true))
     return std::nullopt;
   return index;
 }
 
 }  // namespace
-
-bool StrictlyAscending(const LoadedRecords& index, bool byName) {
-  const auto order = [byName](std::string_view a, std::string_view b) {
-    const int category = byName ? 0 : DirIndexRecord::CategoryIn(a).compare(DirIndexRecord::CategoryIn(b));
-    return category != 0 ? category : DirIndexRecord::FileNameIn(a).compare(DirIndexRecord::FileNameIn(b));
-  };
-  const int64_t n = index.wholeCount();
-  for (int64_t r = 2; r <= n; ++r)
-    if (order(index.record(r - 1), index.record(r)) >= 0) return false;
-  return true;
-}
 
 void SortEntries(pc::Machine& m, NewOutputs& out, const std::string& byText,
                  const std::function<void()>& meanwhile, SortedIndexes& sorted,
@@ -99,8 +88,8 @@ void SortEntries(pc::Machine& m, NewOutputs& out, const std::string& byText,
   m.con.print("Creating SRTDIR.IND ... ");
   RemoveIfThere(m, std::string(kDirTmpName));
   std::optional<LoadedRecords>&byName = sorted.byName, &byCategory = sorted.byCategory;
-  byName = ProvenSorted(m, kNewDirIndName, true, byText.size());
-  if (byName) byCategory = ProvenSorted(m, kNewSrtCatsName, false, byText.size());
+  byName = ProvenSorted(m, kNewDirIndName, RecordKey::Name, byText.size());
+  if (byName) byCategory = ProvenSorted(m, kNewSrtCatsName, RecordKey::CategoryThenName, byText.size());
   sorted.byDate = CutDateIndex(m);
   // The same records in another order, unless the sort lost some.
   const bool sameRecords = sorted.byDate.size() == byText.size();
