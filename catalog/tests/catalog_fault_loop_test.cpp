@@ -30,32 +30,42 @@ const char* const kCatalogueFiles[] = {"DIR.RND",      "DIR.IND",      "SRTDIR.I
                                        "SRTCATS.IND",  "ALPHADEX.IND", "CATINDEX.IND",
                                        "TOPTEN.IND",   "TRENDER.TXT"};
 
+// With a name listed twice the name and category sorts run a second time,
+// on the date index, after their first outputs are removed.
 TEST(CatalogFaultLoop, Catbuild) {
-  testkit::FaultLoop loop;
-  loop.setUp = [](const testkit::Board& b) {
-    auto c = testkit::Board::standardConfig();
-    c[28] = "C:\\";
-    c[32] = "C:\\HOST\\";
-    c[145] = "C:\\DIRLIST";
-    b.config(c, 145);
-    b.write("DIRLIST", Lines(kCatalogue));
+  const std::vector<std::string> twice = [] {
+    std::vector<std::string> lines = kCatalogue;
+    lines.push_back("ZETA     ZIP     300 02-02-93 UT Zeta again");
+    return lines;
+  }();
+  for (const std::vector<std::string>* catalogue : {&kCatalogue, &twice}) {
+    SCOPED_TRACE(catalogue == &twice ? "a name listed twice" : "every name once");
+    testkit::FaultLoop loop;
+    loop.setUp = [catalogue](const testkit::Board& b) {
+      auto c = testkit::Board::standardConfig();
+      c[28] = "C:\\";
+      c[32] = "C:\\HOST\\";
+      c[145] = "C:\\DIRLIST";
+      b.config(c, 145);
+      b.write("DIRLIST", Lines(*catalogue));
+      for (const char* name : kCatalogueFiles) {
+        b.write(name, std::string("old ") + name);
+        b.write(std::string("HOST/") + name, std::string("old host ") + name);
+      }
+      // KEPT's count and date survive the merge; GONE's stay in the backup.
+      b.write("FILEHIST.RND", std::string("GONE     ZIP\x05\x80\x5C\x01\x02", 17) +
+                                  std::string("KEPT     ZIP\x09\x80\x5C\x03\x04", 17));
+      b.write("FILEHIST.BAK", "an older backup");
+    };
+    loop.program = run_catbuild;
     for (const char* name : kCatalogueFiles) {
-      b.write(name, std::string("old ") + name);
-      b.write(std::string("HOST/") + name, std::string("old host ") + name);
+      loop.watched.push_back(name);
+      loop.watched.push_back(std::string("HOST/") + name);
     }
-    // KEPT's count and date survive the merge; GONE's stay in the backup.
-    b.write("FILEHIST.RND", std::string("GONE     ZIP\x05\x80\x5C\x01\x02", 17) +
-                                std::string("KEPT     ZIP\x09\x80\x5C\x03\x04", 17));
-    b.write("FILEHIST.BAK", "an older backup");
-  };
-  loop.program = run_catbuild;
-  for (const char* name : kCatalogueFiles) {
-    loop.watched.push_back(name);
-    loop.watched.push_back(std::string("HOST/") + name);
+    loop.watched.push_back("FILEHIST.RND");
+    loop.watched.push_back("FILEHIST.BAK");
+    testkit::ExpectFaultLoopHolds(loop);
   }
-  loop.watched.push_back("FILEHIST.RND");
-  loop.watched.push_back("FILEHIST.BAK");
-  testkit::ExpectFaultLoopHolds(loop);
 }
 
 TEST(CatalogFaultLoop, Listtrim) {
