@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <utility>
 
 #include "lib/picture.h"
 #include "lib/screen.h"
@@ -38,6 +40,19 @@ void DrawPassWindow(pc::Machine& m, const MembmgrState& s, int top, int left, in
 // noted covers every earlier one when the last is as long. Negative or
 // non-finite values prove nothing.
 bool Measurable(float v) { return std::isfinite(v) && v >= 0; }
+
+// The memory's draw hook taken off while it lives, and put back.
+class HookHeld {
+ public:
+  explicit HookHeld(pc::Memory& mem) : mem_(mem), hook_(std::exchange(mem.onVideoWrites, nullptr)) {}
+  ~HookHeld() { mem_.onVideoWrites = std::move(hook_); }
+  HookHeld(const HookHeld&) = delete;
+  HookHeld& operator=(const HookHeld&) = delete;
+
+ private:
+  pc::Memory& mem_;
+  std::function<void()> hook_;
+};
 
 }  // namespace
 
@@ -123,21 +138,27 @@ void PackScreen::Show() {
     lastCovers[c] = last[c] != kNone && measurable[c] &&
                     Length(c, maxA[c], maxB[c]) <= Length(c, steps_[last[c]].a, steps_[last[c]].b);
 
-  for (std::size_t k = 0; k < steps_.size(); ++k) {
-    const Step& step = steps_[k];
-    switch (step.op) {
-      case Op::Count:
-        if (k == last[step.which] || !lastCovers[step.which]) Print(step.which, step.a, step.b);
-        break;
-      case Op::Name:
-        lists_[step.which].Add(m_, s_, std::string_view(names_).substr(step.nameAt, step.nameSize));
-        break;
-      case Op::PurgeWindows:
-        DrawPassWindow(m_, s_, kListTop, 48, kListBottom, 79, 12, "Purged Users");
-        DrawPassWindow(m_, s_, kCountRow, 65, kCountRow, 79, 12, "Users Purged");
-        break;
+  // A draw in the middle of the replay could show names of later users
+  // beside counts of earlier ones: the display is given its end only.
+  {
+    const HookHeld held(m_.mem);
+    for (std::size_t k = 0; k < steps_.size(); ++k) {
+      const Step& step = steps_[k];
+      switch (step.op) {
+        case Op::Count:
+          if (k == last[step.which] || !lastCovers[step.which]) Print(step.which, step.a, step.b);
+          break;
+        case Op::Name:
+          lists_[step.which].Add(m_, s_, std::string_view(names_).substr(step.nameAt, step.nameSize));
+          break;
+        case Op::PurgeWindows:
+          DrawPassWindow(m_, s_, kListTop, 48, kListBottom, 79, 12, "Purged Users");
+          DrawPassWindow(m_, s_, kCountRow, 65, kCountRow, 79, 12, "Users Purged");
+          break;
+      }
     }
   }
+  if (m_.mem.onVideoWrites) m_.mem.onVideoWrites();
   steps_.clear();
   names_.clear();
 }

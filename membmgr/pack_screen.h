@@ -7,8 +7,9 @@
 // the changes are noted and shown together by Show(), which the pass calls
 // before each of its file operations: the screen is then exactly as showing
 // each change at once would have left it, at every moment a draw or a stop
-// can see it. Of the prints of one count since the last Show(), only the
-// last is made when it covers the cells of every earlier one.
+// can see it (Show() holds the display's draws back to its end, so none sees
+// the steps of its replay). Of the prints of one count since the last Show(),
+// only the last is made when it covers the cells of every earlier one.
 #include <array>
 #include <cstddef>
 #include <cstdint>

@@ -67,13 +67,37 @@ Tallies ScanLog(pc::Machine& m, const std::string& log) {
 // section is on its way to disk while the uploaders are ranked. A fault on
 // the way is held and stops the program where the report is finished, as a
 // report begun there would, so the screen and the file operations are the
-// same as for a report written whole at the end.
+// same as for a report written whole at the end. A device shows the report
+// as it is written: it gets the whole of it at the end, as it always did.
 class Report {
  public:
   Report(pc::Machine& m, std::string name, const std::string& log)
-      : m_(m), name_(std::move(name)), log_(log), overLog_(m.dos.sameFile(name_, log)) {}
+      : m_(m),
+        name_(std::move(name)),
+        log_(log),
+        overLog_(m.dos.sameFile(name_, log)),
+        toDevice_(m.dos.resolve(name_).device != pc::Device::None) {}
 
   void Begin(const TransferTally& downloads, const RankOrder& order) {
+    if (!toDevice_) Start(downloads, order);
+  }
+
+  void Finish(const TransferTally& downloads, const RankOrder& downloadOrder,
+              const TransferTally& uploads, const RankOrder& uploadOrder) {
+    // The report written over the log it was made from would lose the log.
+    if (overLog_)
+      OrderlyStop(m_, "The report can't be written over the transfer log " + log_ + ".  " +
+                          std::string(kProgram) + " terminated.");
+    if (toDevice_) Start(downloads, downloadOrder);
+    if (held_) throw *held_;
+    if (!uploads.empty()) text_->Section("Uploaders", uploads, uploadOrder);
+    text_->Finish();
+    file_->commit();
+  }
+
+ private:
+  // The report's file and its downloaders' section.
+  void Start(const TransferTally& downloads, const RankOrder& order) {
     if (overLog_) return;
     try {
       file_.emplace(m_.dos, name_);
@@ -84,18 +108,6 @@ class Report {
     }
   }
 
-  void Finish(const TransferTally& uploads, const RankOrder& order) {
-    // The report written over the log it was made from would lose the log.
-    if (overLog_)
-      OrderlyStop(m_, "The report can't be written over the transfer log " + log_ + ".  " +
-                          std::string(kProgram) + " terminated.");
-    if (held_) throw *held_;
-    if (!uploads.empty()) text_->Section("Uploaders", uploads, order);
-    text_->Finish();
-    file_->commit();
-  }
-
- private:
   void Write(std::string_view piece) {
     file_->write(piece);
     // A long report goes on its way to disk as it is written, so the flush
@@ -105,7 +117,7 @@ class Report {
 
   pc::Machine& m_;
   const std::string name_, log_;
-  const bool overLog_;
+  const bool overLog_, toDevice_;
   std::optional<pc::ReplacingWriter> file_;
   std::optional<ReportText> text_;
   std::size_t pieces_ = 0;
@@ -134,7 +146,7 @@ void Run(pc::Machine& m, const std::vector<std::string>& args) {
     uploads = RankTable(m, tallies.uploads);
   }
   m.con.newline();
-  report.Finish(tallies.uploads, uploads);
+  report.Finish(tallies.downloads, downloads, tallies.uploads, uploads);
   m.con.printLine(name + " Created.");
 }
 }  // namespace

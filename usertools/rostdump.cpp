@@ -3,6 +3,8 @@
 // being written. USERS is only read (shared), so the host may be up.
 #include "usertools/rostdump.h"
 
+#include <utility>
+
 #include "catalog/print_line.h"
 #include "lib/command_line.h"
 #include "lib/screen.h"
@@ -67,8 +69,7 @@ void WriteReport(pc::Machine& m, const std::string& name, pc::RecordFile& users,
   pc::ReplacingWriter report(m.dos, name);
   std::string header, record;
   for (const std::string& line : ReportHeader()) header += line + "\r\n";
-  report.write(header);
-  ReportBatches lines(report);
+  ReportBatches lines(report, std::move(header), m.dos.resolve(name).device != pc::Device::None);
   for (int64_t n = 1; n <= count; ++n) {
     users.getInto(n, record);
     const UserRecord& user = lines.add(record);

@@ -28,13 +28,17 @@ std::array<std::string, 3> ReportHeader();
 // One user's line, without its line end, appended to out.
 void AppendReportLine(std::string& out, const UserRecord& user, float rating);
 
-// The report's user lines, formatted on a thread of their own a batch of
-// kReportBatch users at a time while the listing goes on; the text goes out
-// in record order, one write a batch. finish() writes out every user rated.
+// The report: its header, written at once, and its user lines, formatted on
+// a thread of their own a batch of kReportBatch users at a time while the
+// listing goes on; the text goes out in record order, one write a batch.
+// finish() writes out every user rated. A device shows the text as it is
+// written, so one gets the header and lines formatted as they are rated, in
+// pieces of 64 KB, the rest by finish(): the moments a report always reached
+// the screen among the names.
 inline constexpr std::size_t kReportBatch = 256;
 class ReportBatches {
  public:
-  explicit ReportBatches(pc::ReplacingWriter& report);
+  ReportBatches(pc::ReplacingWriter& report, std::string header, bool toDevice);
   // The next user, from its record's bytes, kept for its line: the listing
   // shows and rates it from here, and then gives its rating.
   const UserRecord& add(std::string_view record);
@@ -47,10 +51,12 @@ class ReportBatches {
     std::vector<float> ratings;
     std::string text;
   };
+  static void AppendLine(Batch& b, std::size_t i);
   void handOver();
   void writeOut();
 
   pc::ReplacingWriter& report_;
+  const bool toDevice_;
   std::array<Batch, 4> batches_;
   std::size_t handed_ = 0, written_ = 0;  // batches handed to the thread, and written out
   JobThread formatter_;  // last: gone first, its job waited for

@@ -1,5 +1,7 @@
 // The pack's screen shown in batches against the same changes shown one by
-// one: the same cells, attributes, cursor and colours after every batch.
+// one: the same cells, attributes, cursor and colours after every batch, and
+// a draw of the terminal, whenever it comes, sees no screen the changes shown
+// one by one never had (names of later users beside counts of earlier ones).
 #include "membmgr/pack_screen.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +10,7 @@
 #include <cmath>
 #include <random>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "lib/picture.h"
@@ -48,6 +51,10 @@ TEST_P(PackScreenBatches, LeaveTheScreenAsEachChangeShownAtOnce) {
   korven::PackScreen oneByOne(one.m(), state), inBatches(batched.m(), state);
   oneByOne.DrawWindows();
   inBatches.DrawWindows();
+  // The screens after each user shown, and those the batches' display saw.
+  std::unordered_set<std::string> shownOneByOne;
+  std::vector<std::string> drawn;
+  batched.m().mem.onVideoWrites = [&] { drawn.push_back(Picture(batched.m())); };
 
   std::mt19937 random(12);
   std::uniform_real_distribution<double> unit(0, 1);
@@ -71,9 +78,15 @@ TEST_P(PackScreenBatches, LeaveTheScreenAsEachChangeShownAtOnce) {
     }
     (purge ? purged : kept) += 1;
     oneByOne.Show();
+    shownOneByOne.insert(Picture(one.m()));
     if (--untilShown == 0 || i == run.users) {
+      drawn.clear();
       inBatches.Show();
       ASSERT_EQ(Picture(batched.m()), Picture(one.m())) << run.what << ", user " << i;
+      // The display is given the batch's end at least.
+      ASSERT_FALSE(drawn.empty()) << run.what << ", user " << i;
+      for (const std::string& screen : drawn)
+        ASSERT_TRUE(shownOneByOne.count(screen)) << run.what << ", a draw in the batch up to user " << i;
       untilShown = 1 + int(unit(random) * 300);
     }
   }
