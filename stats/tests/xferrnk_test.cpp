@@ -412,6 +412,93 @@ TEST_F(Xferrnk, ALogHeldOpenElsewhereIsAnOrderlyStop) {
   EXPECT_FALSE(board.exists("XFERRNK.TXT"));
 }
 
+// A report sent to the console reaches the screen after both rankings, as
+// it always did: the screens are those of the report written at the end.
+struct ConsoleReport {
+  const char* what;
+  int downloaders, uploaders;
+  const char* screen;
+};
+
+// Callers each with one to three transfers, as WHO 0, WHO 1 ...
+std::string Transfers(const std::string& direction, const std::string& who, int callers) {
+  std::string log;
+  for (int i = 0; i < callers; ++i)
+    for (int n = 0; n <= i % 3; ++n) log += Transfer(direction, who + " " + std::to_string(i));
+  return log;
+}
+
+class XferrnkToTheConsole : public Xferrnk, public ::testing::WithParamInterface<ConsoleReport> {};
+
+TEST_P(XferrnkToTheConsole, ShowsTheReportAfterBothRankings) {
+  const ConsoleReport& run = GetParam();
+  board.write("XFER.LOG", Transfers("(D)", "TAKER", run.downloaders) +
+                              Transfers("(U)", "GIVER", run.uploaders));
+  EXPECT_EQ(Run({"CON"}), 0);
+  EXPECT_EQ(testkit::screenText(m()), run.screen) << run.what;
+}
+
+// The final screens of the report written at the end.
+const char* const kFewCallers = R"(                                    XFERRNK
+
+
+Scanning XFER.LOG...
+
+Sorting Downloaders...
+Sorting Uploaders..
+Downloaders♪◙-----------♪◙ ♪◙TAKER 2                         3   TAKER 1
+                 2   ♪◙TAKER 4                         2   TAKER 0
+           1   ♪◙TAKER 3                         1   ♪◙ ♪◙Uploaders♪◙---------♪◙
+ ♪◙GIVER 2                         3   GIVER 1                         2   ♪◙GIV
+ER 0                         1   ♪◙ ♪◙CON Created.
+
+
+
+
+
+
+
+
+
+
+
+
+
+)";
+const char* const kManyDownloaders = R"(                     1   ♪◙TAKER 879                       1   TAKER 882
+               1   ♪◙TAKER 885                       1   TAKER 888
+         1   ♪◙TAKER 891                       1   TAKER 894
+   1   ♪◙TAKER 897                       1   TAKER 9                         1
+ ♪◙TAKER 90                        1   TAKER 900                       1   ♪◙TAK
+ER 903                       1   TAKER 906                       1   ♪◙TAKER 909
+                       1   TAKER 912                       1   ♪◙TAKER 915
+                 1   TAKER 918                       1   ♪◙TAKER 921
+           1   TAKER 924                       1   ♪◙TAKER 927
+     1   TAKER 93                        1   ♪◙TAKER 930                       1
+   TAKER 933                       1   ♪◙TAKER 936                       1   TAK
+ER 939                       1   ♪◙TAKER 942                       1   TAKER 945
+                       1   ♪◙TAKER 948                       1   TAKER 951
+                 1   ♪◙TAKER 954                       1   TAKER 957
+           1   ♪◙TAKER 96                        1   TAKER 960
+     1   ♪◙TAKER 963                       1   TAKER 966                       1
+   ♪◙TAKER 969                       1   TAKER 972                       1   ♪◙T
+AKER 975                       1   TAKER 978                       1   ♪◙TAKER 9
+81                       1   TAKER 984                       1   ♪◙TAKER 987
+                   1   TAKER 99                        1   ♪◙TAKER 990
+             1   TAKER 993                       1   ♪◙TAKER 996
+       1   TAKER 999                       1   ♪◙ ♪◙Uploaders♪◙---------♪◙ ♪◙GIV
+ER 2                         3   GIVER 1                         2   ♪◙GIVER 0
+                       1   GIVER 3                         1   ♪◙ ♪◙CON Created.
+
+)";
+
+INSTANTIATE_TEST_SUITE_P(
+    Xferrnk, XferrnkToTheConsole,
+    ::testing::Values(
+        ConsoleReport{"a few callers each way", 5, 3, kFewCallers},
+        ConsoleReport{"downloaders past a piece, a few uploaders", 2500, 4, kManyDownloaders}),
+    [](const ::testing::TestParamInfo<ConsoleReport>& info) { return "Case" + std::to_string(info.index); });
+
 TEST(XferrnkExecutable, WritesTheReportWithoutATerminal) {
   testkit::Board board;
   board.config({{14, "7"}, {15, "1"}, {72, "C:\\XFER.LOG"}}, 72);

@@ -512,6 +512,149 @@ TEST_F(Rostdump, ARatingWithoutAValueInALaterBatchKeepsTheOldReport) {
   EXPECT_EQ(Row(23), "USER " + std::to_string(4 * batch + 1));
 }
 
+// A listing sent to the console reaches the screen among the names as a
+// report written in pieces of 64 KB always did: the header with the first
+// piece, the rest at the end or at a key, none at a stop.
+struct ConsoleListing {
+  const char* what;
+  int users;
+  int keyAfter;  // looks for a key before one comes (0: none)
+  int unrated;   // the user without a rating (0: none)
+  const char* screen;
+};
+
+class RostdumpToTheConsole : public Rostdump, public ::testing::WithParamInterface<ConsoleListing> {};
+
+TEST_P(RostdumpToTheConsole, ShowsTheReportAmongTheNamesAsInPiecesOf64KB) {
+  const ConsoleListing& run = GetParam();
+  config[108] = "0.5";  // the upload kilobytes' exponent: no rating for a negative sum
+  std::vector<UserRecord> users = NumberedUsers(run.users);
+  if (run.unrated) users[std::size_t(run.unrated - 1)].SetUploadKBytes(-4);
+  board.write("USERS", Users(users));
+  board.config(config);
+  session = std::make_unique<testkit::Session>(board);
+  if (run.keyAfter) m().setKeys(std::make_unique<KeyAfterLooks>(run.keyAfter));
+  EXPECT_EQ(session->run(run_rostdump, {"CON"}), 0);
+  EXPECT_EQ(testkit::screenText(m()), run.screen) << run.what;
+}
+
+// The final screens of the report written at those moments.
+const char* const kShortListing = R"(                                   ROSTDUMP
+USER 1
+USER 2
+USER 3
+
+
+
+
+
+
+
+                                                                              La
+st     First    Subscrp.                                                    Last
+                  Acum♪◙Name                            Password        City, St
+ate              Logs Logon    Logon    End Date ULs  KbUL    HrUL   DLs  KbDL
+  HrDL   Msgs Rate  Message Proto Xpr Acc Time♪◙-------------------------------
+--------------- ------------------------ ---- -------- -------- -------- ---- --
+----- ------ ---- ------- ------ ---- ----- ------- ----- --- --- ----♪◙USER 1
+                        *************** Anytown, ST                 1 07-04-92 0
+1-15-89    n/a     12     1.5   2.50   30  4096.5   0.02    5 189.9       7   Z
+   E    1   42♪◙USER 2                          ***************
+            2 Unknown  Unknown     n/a      0     3.0   0.00    7     0.0   0.03
+    0   1.9      14   X    B    2    0♪◙USER 3                          ********
+
+
+)";
+const char* const kLongListing = R"(   n/a     12  2122.5   2.50   30  4096.5   0.95    5   2.8    9905   Z    E  13
+USER 1426                       ***************                          1426 Un
+known  Unknown     n/a      0  2139.0   0.00    7     0.0   1.13    0   0.0    9
+982   X    B  146    0♪◙USER 1427                       *************** Anytown,
+ ST              1427 07-04-92 01-15-89    n/a     12  2140.5   2.50   30  4096.
+5   1.15    5   2.8    9989   Z    E  147   42♪◙7   42♪◙USER 1418
+USER 1419                                        1418 Unknown  Unknown     n/a
+-04-92 01-15-89    n/a     12  .0   1.00    0   0.0    9926   X    B  138    0♪◙
+933   Z    E  139   42♪◙USER 14 *************** Anytown, ST              1419 07
+                 1420 Unknown  2128.5   2.50   30  4096.5   1.02    5   2.8    9
+0   1.03    0   0.0    9940   X20                       ***************
+*************** Anytown, ST    Unknown     n/a      0  2130.0   0.00    7     0.
+131.5   2.50   30  4096.5   1.0    B  140    0♪◙USER 1421
+2                       *******          1421 07-04-92 01-15-89    n/a     12  2
+nknown     n/a      0  2133.0  5    5   2.8    9947   Z    E  141   42♪◙USER 142
+   B  142    0♪◙USER 1423      ********                          1422 Unknown  U
+         1423 07-04-92 01-15-89 0.00    7     0.0   1.07    0   0.0    9954   X
+    5   2.8    9961   Z    E  1                 *************** Anytown, ST
+*******                            n/a     12  2134.5   2.50   30  4096.5   1.08
+0.00    7     0.0   1.10    0  43   42♪◙USER 1424                       ********
+                ***************  1424 Unknown  Unknown     n/a      0  2136.0
+USER 1426  12  2137.5   2.50    0.0    9968   X    B  144    0♪◙USER 1425
+USER 1427                       Anytown, ST              1425 07-04-92 01-15-89
+
+
+)";
+const char* const kListingToAKey = R"(                          890 Unknown  Unknown     n/a      0  1335.0   0.00
+7     0.0   0.28    0   0.0    6230   X    B  122    0♪◙USER 891
+        *************** Anytown, ST               891 07-04-92 01-15-89    n/a
+   12  1336.5   2.50   30  4096.5   0.30    5   4.4    6237   Z    E  123   42♪◙
+USER 892                        ***************                           892 Un
+known  Unknown     n/a      0  1338.0   0.00    7     0.0   0.32    0   0.0    6
+244   X    B  124    0♪◙USER 893                        *************** Anytown,
+ ST               893 07-04-92 01-15-89    n/a     12  1339.5   2.50   30  4096.
+5   0.33    5   4.3    6251   Z    E  125   42♪◙USER 894
+***************                           894 Unknown  Unknown     n/a      0  1
+341.0   0.00    7     0.0   0.35    0   0.0    6258   X    B  126    0♪◙USER 895
+                        *************** Anytown, ST               895 07-04-92 0
+1-15-89    n/a     12  1342.5   2.50   30  4096.5   0.37    5   4.3    6265   Z
+   E  127   42♪◙USER 896                        ***************
+          896 Unknown  Unknown     n/a      0  1344.0   0.00    7     0.0   0.38
+    0   0.0    6272   X    B  128    0♪◙USER 897                        ********
+******* Anytown, ST               897 07-04-92 01-15-89    n/a     12  1345.5
+2.50   30  4096.5   0.40    5   4.3    6279   Z    E  129   42♪◙USER 898
+                ***************                           898 Unknown  Unknown
+   n/a      0  1347.0   0.00    7     0.0   0.42    0   0.0    6286   X    B  13
+0    0♪◙USER 899                        *************** Anytown, ST
+  899 07-04-92 01-15-89    n/a     12  1348.5   2.50   30  4096.5   0.43    5
+4.3    6293   Z    E  131   42♪◙USER 900                        ***************
+
+
+)";
+const char* const kListingToAStop = R"(   n/a     12  1051.5   2.50   30  4096.5   0.37    5   5.5    4907   Z    E  18
+USER 779                                ***************
+USER 780                            0  1053.0   0.00    7     0.0   0.38    0
+USER 781                       ◙USER 703                        ***************
+USER 782                       7-04-92 01-15-89    n/a     12  1054.5   2.50   3
+USER 783                       4921   Z    E  191   42♪◙USER 704
+USER 784                                          704 Unknown  Unknown     n/a
+USER 785                       .0   0.42    0   0.0    4928   X    B  192    0♪◙
+USER 786                        *************** Anytown, ST               705 07
+USER 787                       1057.5   2.50   30  4096.5   0.43    5   5.5    4
+USER 788                       6                        ***************
+USER 789                       Unknown     n/a      0  1059.0   0.00    7     0.
+USER 790                           B  194    0♪◙USER 707
+USER 791                                  707 07-04-92 01-15-89    n/a     12  1
+USER 792                       7    5   5.4    4949   Z    E  195   42♪◙USER 708
+USER 793                       ********                           708 Unknown  U
+USER 794                        0.00    7     0.0   0.48    0   0.0    4956   X
+USER 795                                        *************** Anytown, ST
+USER 796                           n/a     12  1063.5   2.50   30  4096.5   0.50
+USER 797                       97   42♪◙USER 710                        ********
+USER 798                          710 Unknown  Unknown     n/a      0  1065.0
+USER 799                        0.0    4970   X    B  198    0♪◙USER 711
+USER 800                        Anytown, ST               711 07-04-92 01-15-89
+The rating of user 800 has no value: see rating lines 52-59 and 104-109 of KORVE
+N.CFG.  ROSTDUMP terminated.
+)";
+
+INSTANTIATE_TEST_SUITE_P(
+    Rostdump, RostdumpToTheConsole,
+    ::testing::Values(ConsoleListing{"a listing shorter than a piece", 3, 0, 0, kShortListing},
+                      ConsoleListing{"four pieces and two lines", 1427, 0, 0, kLongListing},
+                      ConsoleListing{"a key in the third piece", 1500, 900, 0, kListingToAKey},
+                      ConsoleListing{"a user without a rating in the third piece", 1500, 0, 800,
+                                     kListingToAStop}),
+    [](const ::testing::TestParamInfo<ConsoleListing>& info) {
+      return "Case" + std::to_string(info.index);
+    });
+
 TEST_F(Rostdump, RunsAsAnExecutableWithoutATerminal) {
   board.write("USERS", Users({Sysop(), NewComer()}));
   board.config(config);
