@@ -80,7 +80,7 @@ inline std::size_t packedLineKeyWidth(const SortSpec& spec) {
 inline void packLineKey(std::string_view line, const SortSpec& spec, char* out) {
   for (const SortKey& k : spec.keys) {
     const std::string_view bytes = keyBytes(line, k);
-    std::memcpy(out, bytes.data(), bytes.size());
+    if (!bytes.empty()) std::memcpy(out, bytes.data(), bytes.size());
     std::memset(out + bytes.size(), 0, k.width - bytes.size());
     out[k.width] = static_cast<char>(bytes.size());
     if (k.descending)
