@@ -41,19 +41,6 @@ void DrawPassWindow(pc::Machine& m, const MembmgrState& s, int top, int left, in
 // non-finite values prove nothing.
 bool Measurable(float v) { return std::isfinite(v) && v >= 0; }
 
-// The memory's draw hook taken off while it lives, and put back.
-class HookHeld {
- public:
-  explicit HookHeld(pc::Memory& mem) : mem_(mem), hook_(std::exchange(mem.onVideoWrites, nullptr)) {}
-  ~HookHeld() { mem_.onVideoWrites = std::move(hook_); }
-  HookHeld(const HookHeld&) = delete;
-  HookHeld& operator=(const HookHeld&) = delete;
-
- private:
-  pc::Memory& mem_;
-  std::function<void()> hook_;
-};
-
 }  // namespace
 
 PackScreen::PackScreen(pc::Machine& m, const MembmgrState& s)
@@ -141,7 +128,7 @@ void PackScreen::Show() {
   // A draw in the middle of the replay could show names of later users
   // beside counts of earlier ones: the display is given its end only.
   {
-    const HookHeld held(m_.mem);
+    const pc::VideoHookHeld held(m_.mem);
     for (std::size_t k = 0; k < steps_.size(); ++k) {
       const Step& step = steps_[k];
       switch (step.op) {

@@ -68,7 +68,13 @@ void Screen::Print(const Noted& noted) {
 }
 
 void Screen::Show() {
-  for (const Noted& n : noted_) Print(n);
+  if (noted_.empty()) return;
+  // A draw in the middle could show one place's number beside an older one's.
+  {
+    const pc::VideoHookHeld held(m_.mem);
+    for (const Noted& n : noted_) Print(n);
+  }
+  if (m_.mem.onVideoWrites) m_.mem.onVideoWrites();
   noted_.clear();
 }
 

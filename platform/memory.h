@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <functional>
 #include <string_view>
+#include <utility>
 
 #include "platform/scrolled_window.h"
 
@@ -117,6 +118,21 @@ class Memory {
   mutable std::array<uint8_t, kVideoSize> video_{};
   mutable ScrolledWindow window_;
   uint64_t generation_ = 0;
+};
+
+// The display's hook taken off a memory while this lives and put back after,
+// so that changes shown together reach a draw only whole. The holder calls
+// the hook once its changes are made.
+class VideoHookHeld {
+ public:
+  explicit VideoHookHeld(Memory& mem) : mem_(mem), hook_(std::exchange(mem.onVideoWrites, nullptr)) {}
+  ~VideoHookHeld() { mem_.onVideoWrites = std::move(hook_); }
+  VideoHookHeld(const VideoHookHeld&) = delete;
+  VideoHookHeld& operator=(const VideoHookHeld&) = delete;
+
+ private:
+  Memory& mem_;
+  std::function<void()> hook_;
 };
 
 }  // namespace pc
