@@ -17,7 +17,6 @@ namespace {
 constexpr int kTransferLog = 72;
 constexpr int kTitleColumn = 36;
 constexpr int kBarColour = 4, kTitleColour = 7;  // light grey on red, whatever the configuration
-constexpr std::size_t kPiecesPerStart = 4;
 constexpr int64_t kLogBytesPerCaller = 512;
 constexpr int kPage = 0, kFullSpeed = -1;           // the bar is written without waiting for the retrace
 
@@ -101,18 +100,12 @@ class Report {
     if (overLog_) return;
     try {
       file_.emplace(m_.dos, name_);
-      text_.emplace([this](std::string_view piece) { Write(piece); });
+      // The writer starts a long report on its way to disk as it goes.
+      text_.emplace([this](std::string_view piece) { file_->write(piece); });
       text_->Section("Downloaders", downloads, order);
     } catch (const pc::FileFault& fault) {
       held_ = fault;
     }
-  }
-
-  void Write(std::string_view piece) {
-    file_->write(piece);
-    // A long report goes on its way to disk as it is written, so the flush
-    // of its commit has less to wait for.
-    if (++pieces_ % kPiecesPerStart == 0) file_->file().startFlush();
   }
 
   pc::Machine& m_;
@@ -120,7 +113,6 @@ class Report {
   const bool overLog_, toDevice_;
   std::optional<pc::ReplacingWriter> file_;
   std::optional<ReportText> text_;
-  std::size_t pieces_ = 0;
   std::optional<pc::FileFault> held_;
 };
 
