@@ -43,7 +43,9 @@ void KeepFreedMemory() {
 }  // namespace
 
 int hostMain(int argc, char** argv, ProgramFn fn, ProgramKind kind) {
-  KeepFreedMemory();
+  // A filter (the sort) takes and gives back memory of its input's size:
+  // kept, it would only add to its peak.
+  if (kind == ProgramKind::Screen) KeepFreedMemory();
   const bool inputClosed = fcntl(0, F_GETFD) == -1 && errno == EBADF;
   OpenClosedStandardDescriptors();
   const std::vector<std::string> args(argv + 1, argv + argc);
