@@ -150,7 +150,20 @@ class Sorter {
   SortStats writeSorted(ByteSink& output, std::string_view leftover) {
     BufferedSink out(output, limits_.ioBuffer);
     sortRun();
-    for (const Entry& e : entries_) writeRecord(out, view(e), outFraming_);
+    if (held_) {
+      // Records that stand in order where they were read go out from there
+      // a buffer's worth at a time, uncopied: a file sorted again, as the
+      // user file mostly is, is written straight from its read.
+      for (std::size_t i = 0; i < entries_.size();) {
+        const std::size_t from = entries_[i].offset;
+        std::size_t to = from + entries_[i].length;
+        for (++i; i < entries_.size() && entries_[i].offset == to && to - from < limits_.ioBuffer; ++i)
+          to += entries_[i].length;
+        out.write(held_ + from, to - from);
+      }
+    } else {
+      for (const Entry& e : entries_) writeRecord(out, view(e), outFraming_);
+    }
     out.write(leftover.data(), leftover.size());
     out.flush();
     return stats_;

@@ -389,22 +389,35 @@ TEST_F(SortTest, APartialLastRecordStaysLastAndUnchanged) {
 // run or go through scratch runs.
 TEST_F(SortTest, FixedRecordsReadWholeGiveTheStreamedSort) {
   std::mt19937 rng(3);
-  std::string input;
-  for (int i = 0; i < 400; ++i)
-    for (int j = 0; j < 14; ++j) input += static_cast<char>("ab\x00\x80\xff"[rng() % 5]);
-  input += "zzz";  // a torn last record
+  std::vector<std::string> records(400);
+  for (std::string& r : records)
+    for (int j = 0; j < 14; ++j) r += static_cast<char>("ab\x00\x80\xff"[rng() % 5]);
   const SortSpec spec{14, {{2, 3, true}, {0, 2, false}}};
-  for (const SortLimits& limits : {SortLimits{}, SortLimits{1000, 2, 16}})
-    for (const std::uint64_t told : {input.size(), input.size() - 200, input.size() + 50}) {
-      SCOPED_TRACE(std::to_string(limits.runBytes) + " bytes a run, told " + std::to_string(told));
-      StringSource streamed(input);
-      RecordReader records(streamed, 14, 64);
-      StringSink expected;
-      sortRecords(records, expected, spec, dir, limits);
-      StringSource whole(input);
-      StringSink out;
-      EXPECT_EQ(sortFixedRecords(whole, told, out, spec, dir, limits).records, 400u);
-      EXPECT_EQ(out.text, expected.text);
+  std::string shuffled, inOrder;
+  for (const std::string& r : records) shuffled += r;
+  std::stable_sort(records.begin(), records.end(),
+                   [&](const std::string& a, const std::string& b) { return compareRecords(a, b, spec.keys) < 0; });
+  std::swap(records[100], records[101]);  // in order but for a pair: runs of records as read
+  for (const std::string& r : records) inOrder += r;
+  // Records in order where they were read go out in runs of a buffer's
+  // worth: buffers that end inside a record, on one, and the default.
+  const SortLimits limitSets[] = {SortLimits{}, SortLimits{1000, 2, 16}, SortLimits{64u << 20, 64, 100},
+                                  SortLimits{64u << 20, 64, 140}};
+  for (const std::string& whole : {shuffled, inOrder})
+    for (const SortLimits& limits : limitSets) {
+      const std::string input = whole + "zzz";  // a torn last record
+      for (const std::uint64_t told : {input.size(), input.size() - 200, input.size() + 50}) {
+        SCOPED_TRACE(std::to_string(limits.runBytes) + " bytes a run, buffers of " +
+                     std::to_string(limits.ioBuffer) + ", told " + std::to_string(told));
+        StringSource streamed(input);
+        RecordReader reader(streamed, 14, 64);
+        StringSink expected;
+        sortRecords(reader, expected, spec, dir, limits);
+        StringSource held(input);
+        StringSink out;
+        EXPECT_EQ(sortFixedRecords(held, told, out, spec, dir, limits).records, 400u);
+        EXPECT_EQ(out.text, expected.text);
+      }
     }
 }
 
