@@ -99,9 +99,13 @@ PurgeVerdict JudgeUser(const UserRecord& user, int lapseDays, int purgeDays) {
   return v;
 }
 
+namespace {
+// Days between two day numbers, whichever is later.
+int DaysApart(int today, int last) { return today > last ? today - last : last - today; }
+}  // namespace
+
 int LapseDays(int today, const UserRecord& user) {
-  const int last = DayNumber(UnpackDate(user.LastLogon()));
-  return today > last ? today - last : last - today;
+  return DaysApart(today, DayNumber(UnpackDate(user.LastLogon())));
 }
 
 LapseDaysSince::LapseDaysSince(int today) : today_(today) {}
@@ -115,8 +119,7 @@ int LapseDaysSince::operator()(const UserRecord& user) {
     dates_[slot] = date + 1;
     days_[slot] = DayNumber(UnpackDate(packed));
   }
-  const int last = days_[slot];
-  return today_ > last ? today_ - last : last - today_;
+  return DaysApart(today_, days_[slot]);
 }
 
 int DriveOfPath(const std::string& path) {

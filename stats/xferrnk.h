@@ -92,7 +92,8 @@ class TransferTally {
 // transfers first, equal counts by name in ascending byte order. Prints one
 // "." for every pass of a Shell sort with halving gaps and one for the gap
 // reaching 0, as the host's own sort shows them.
-// The table is a TransferTable or a finished TransferTally.
+// The table is a finished TransferTally, or a TransferTable (the plain
+// table the tests rank the tally against).
 using RankOrder = std::vector<uint32_t>;
 template <class Table>
 RankOrder RankTable(pc::Machine& m, const Table& table);
