@@ -62,6 +62,8 @@ void WriteJournal(Job& job) {
   e = journal->write(bytes.data(), bytes.size(), put);
   if (e || put != bytes.size()) throw pc::FileFault{e ? e : pc::doserr::DiskFull, name, "write"};
   if ((e = journal->flush())) throw pc::FileFault{e, name, "write"};
+  // Its name on disk before the renames it stands for.
+  pc::SyncNameOf(job.m.dos, name);
 }
 
 std::optional<std::string> ReadJournal(Job& job) {
@@ -110,8 +112,9 @@ bool FinishInterruptedRun(Job& job) {
     // Held, so that once in place it keeps the others out like the rest.
     job.newIndex.emplace(job.m.dos, job.File(kNewIndexName), MsgNumberIndex::kLength, kUnshared);
     Replace(job, kNewIndexName, kMsgIndexIndName);
-    pc::SyncNameOf(job.m.dos, job.File(kMsgIndexIndName));
   }
+  // The killed run may have died between its renames and their sync.
+  pc::SyncNameOf(job.m.dos, job.File(kMsgIndexIndName));
   WritePointers(job);
   RemoveOwn(job, kJournalName);
   return true;

@@ -58,8 +58,8 @@ void RenumberHeaders(Job& job) {
   headers.readAhead(kHeaderBlock);
   int written = 0;
   for (int i = 1; i <= n; ++i) {
-    // The read-ahead reads a block at its first record.
-    if ((i - 1) % kHeaderBlock == 0) screen.Show();
+    // The noted numbers were shown at the last block's end, before the
+    // read-ahead reads this block at its first record.
     MessageHeader header(headers.view(i));
     screen.NoteNumber7(12, 15, header.MsgNumber());
     // Header i holds old number i of the table: the file is held unshared,

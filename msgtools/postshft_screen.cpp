@@ -54,8 +54,13 @@ void Screen::Note(int row, int col, bool field7, int64_t value) {
     noted_.push_back({row, col, field7, value, width});
     return;
   }
-  // A narrower number leaves the wider one's last cells in view.
-  if (width < same->width) Print(*same);
+  // A narrower number leaves the wider one's last cells in view: the wider
+  // one is shown first.
+  if (width < same->width) {
+    Show();
+    noted_.push_back({row, col, field7, value, width});
+    return;
+  }
   same->value = value;
   same->width = width;
 }

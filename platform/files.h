@@ -204,7 +204,9 @@ class ReplacingWriter {
   // only when it was written or handed out by file() since; throws FileFault.
   void flush();
   void commit();  // throws FileFault; the old target stays whole on failure
-  // The new file, until commit.
+  // The new file, until commit. A caller writes through it only before it
+  // asks again: a reference kept across flush() would let commit() take the
+  // file for flushed.
   DosFile& file() {
     flushed_ = false;
     return *file_;
