@@ -16,6 +16,7 @@
 #include "outside/colat/external_sort.h"
 #include "outside/colat/key_index_sort.h"
 #include "outside/colat/line_index_sort.h"
+#include "outside/colat/parallel_sort.h"
 #include "outside/colat/sort_memory.h"
 #include "outside/colat/sort_error.h"
 #include "platform/machine.h"
@@ -78,6 +79,11 @@ colat::SortStats sortFile(pc::Machine& m, const colat::ColatCommand& cmd,
       const std::size_t window = std::max<std::size_t>(limits.runBytes, bytes / 4);
       return colat::sortByKeyIndex(in->linuxPath(), bytes, sink, cmd.spec, window);
     });
+  if (!in->linuxPath().empty() && colat::suitsMappedKeySort(cmd.spec, bytes, limits.runBytes))
+    if (const std::unique_ptr<colat::MappedFile> mapped = colat::MappedFile::map(in->linuxPath(), bytes))
+      return sortInto(m, cmd, [&](colat::ByteSink& sink, const std::string&) {
+        return colat::sortMappedByKeyIndex(*mapped, sink, cmd.spec, limits.ioBuffer, colat::sortThreads());
+      });
   colat::DosFileSource source(*in, cmd.input);
   return sortInto(m, cmd, [&](colat::ByteSink& sink, const std::string& scratchDir) {
     return colat::sortFixedRecords(source, bytes, sink, cmd.spec, scratchDir, limits);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "outside/colat/packed_key.h"
@@ -31,43 +32,83 @@ bool suitsKeyIndexSort(const SortSpec& spec, std::uint64_t bytes) {
   return sizeof(IndexEntry) + packedKeyWidth(spec) < len / 2;
 }
 
-SortStats sortByKeyIndex(const std::string& linuxPath, std::uint64_t bytes, ByteSink& output,
-                         const SortSpec& spec, std::size_t windowBytes) {
-  const PositionalFile file(linuxPath);
-  const std::size_t len = spec.recordLength, width = packedKeyWidth(spec);
-  const std::size_t count = static_cast<std::size_t>(bytes / len);
-  const std::size_t perBlock = std::max<std::size_t>(1, GatherBytes / len);
-  const std::size_t blocks = (count + perBlock - 1) / perBlock;
-  const unsigned threads = sortThreads();
+namespace {
 
-  std::vector<char> keys(count * width);
-  std::vector<IndexEntry> entries(count);
-  auto slice = [&](std::size_t part, std::size_t parts) {
-    return std::pair(blocks * part / parts, blocks * (part + 1) / parts);
-  };
-  forEachInParallel(threads, [&](std::size_t part) {
-    std::vector<char> buf(perBlock * len);
-    const auto [first, last] = slice(part, threads);
+// Each record's packed key, in a table of their own, and the entries sorted
+// into the records' order.
+struct KeyIndex {
+  std::size_t width = 0, count = 0;
+  std::vector<char> keys;
+  std::vector<IndexEntry> entries;
+
+  const char* key(std::size_t record) const { return keys.data() + record * width; }
+  // Whether a record read again still has the key it was sorted on.
+  bool matches(const char* record, std::size_t number, const SortSpec& spec, char* scratch) const {
+    packKey(record, spec, scratch);
+    return std::memcmp(scratch, key(number), width) == 0;
+  }
+};
+
+std::pair<std::size_t, std::size_t> sliceOf(std::size_t blocks, std::size_t part, std::size_t parts) {
+  return std::pair(blocks * part / parts, blocks * (part + 1) / parts);
+}
+
+// The key index of count records, read a block of perBlock records at a time
+// on each of the threads: block(first record, records, buffer) gives the
+// block's bytes, in the buffer or where they are held.
+template <class Block>
+KeyIndex indexKeys(std::size_t count, const SortSpec& spec, std::size_t perBlock, unsigned threads,
+                   Block block) {
+  KeyIndex index;
+  index.width = packedKeyWidth(spec);
+  index.count = count;
+  index.keys.resize(count * index.width);
+  index.entries.resize(count);
+  const std::size_t len = spec.recordLength, width = index.width;
+  const std::size_t blocks = (count + perBlock - 1) / perBlock;
+  const std::size_t parts = std::clamp<std::size_t>(blocks, 1, threads);
+  forEachInParallel(parts, [&](std::size_t part) {
+    std::vector<char> buf;
+    const auto [first, last] = sliceOf(blocks, part, parts);
     for (std::size_t b = first; b < last; ++b) {
       const std::size_t r0 = b * perBlock, n = std::min(perBlock, count - r0);
-      file.readAt(std::uint64_t(r0) * len, buf.data(), n * len);
+      const char* records = block(r0, n, buf);
       for (std::size_t i = 0; i < n; ++i) {
-        char* key = keys.data() + (r0 + i) * width;
-        packKey(buf.data() + i * len, spec, key);
-        entries[r0 + i] = IndexEntry{bigEndianPrefix(key, width), width > 8 ? bigEndianPrefix(key + 8, width - 8) : 0,
-                                     static_cast<std::uint32_t>(r0 + i)};
+        char* key = index.keys.data() + (r0 + i) * width;
+        packKey(records + i * len, spec, key);
+        index.entries[r0 + i] = IndexEntry{bigEndianPrefix(key, width),
+                                           width > 8 ? bigEndianPrefix(key + 8, width - 8) : 0,
+                                           static_cast<std::uint32_t>(r0 + i)};
       }
     }
   });
-
-  const char* table = keys.data();
-  parallelStableSort(entries, [&](const IndexEntry& a, const IndexEntry& b) {
+  const char* table = index.keys.data();
+  parallelStableSort(index.entries, [&](const IndexEntry& a, const IndexEntry& b) {
     if (a.hi != b.hi) return a.hi < b.hi;
     if (a.lo != b.lo) return a.lo < b.lo;
     return width > 16 &&
            std::memcmp(table + std::size_t(a.record) * width + 16, table + std::size_t(b.record) * width + 16,
                        width - 16) < 0;
-  });
+  }, threads);
+  return index;
+}
+
+}  // namespace
+
+SortStats sortByKeyIndex(const std::string& linuxPath, std::uint64_t bytes, ByteSink& output,
+                         const SortSpec& spec, std::size_t windowBytes) {
+  const PositionalFile file(linuxPath);
+  const std::size_t len = spec.recordLength;
+  const std::size_t count = static_cast<std::size_t>(bytes / len);
+  const std::size_t perBlock = std::max<std::size_t>(1, GatherBytes / len);
+  const std::size_t blocks = (count + perBlock - 1) / perBlock;
+  const unsigned threads = sortThreads();
+  auto readBlock = [&](std::size_t r0, std::size_t n, std::vector<char>& buf) {
+    buf.resize(perBlock * len);
+    file.readAt(std::uint64_t(r0) * len, buf.data(), n * len);
+    return static_cast<const char*>(buf.data());
+  };
+  KeyIndex index = indexKeys(count, spec, perBlock, threads, readBlock);
 
   // Each record's place in the output. The output is then made a window at
   // a time: the input is read through in order (large reads, from the page
@@ -75,25 +116,24 @@ SortStats sortByKeyIndex(const std::string& linuxPath, std::uint64_t bytes, Byte
   // window is copied there, so memory holds one window, not the input, and no
   // record is read on its own.
   std::vector<std::uint32_t> place(count);
-  for (std::size_t p = 0; p < count; ++p) place[entries[p].record] = static_cast<std::uint32_t>(p);
-  std::vector<IndexEntry>().swap(entries);
+  for (std::size_t p = 0; p < count; ++p) place[index.entries[p].record] = static_cast<std::uint32_t>(p);
+  std::vector<IndexEntry>().swap(index.entries);
   const std::size_t perWindow = std::max<std::size_t>(1, windowBytes / len);
   std::vector<char> window(std::min(perWindow, count) * len);
   for (std::size_t w0 = 0; w0 < count; w0 += perWindow) {
     const std::size_t w1 = std::min(count, w0 + perWindow);
     forEachInParallel(threads, [&](std::size_t part) {
-      std::vector<char> buf(perBlock * len);
-      std::vector<char> key(width);
-      const auto [first, last] = slice(part, threads);
+      std::vector<char> buf;
+      std::vector<char> key(index.width);
+      const auto [first, last] = sliceOf(blocks, part, threads);
       for (std::size_t b = first; b < last; ++b) {
         const std::size_t r0 = b * perBlock, n = std::min(perBlock, count - r0);
-        file.readAt(std::uint64_t(r0) * len, buf.data(), n * len);
+        const char* records = readBlock(r0, n, buf);
         for (std::size_t i = 0; i < n; ++i) {
           const std::size_t p = place[r0 + i];
           if (p < w0 || p >= w1) continue;
-          const char* record = buf.data() + i * len;
-          packKey(record, spec, key.data());
-          if (std::memcmp(key.data(), table + (r0 + i) * width, width) != 0)
+          const char* record = records + i * len;
+          if (!index.matches(record, r0 + i, spec, key.data()))
             throw SortError(linuxPath + " was changed while it was sorted");
           std::memcpy(window.data() + (p - w0) * len, record, len);
         }
@@ -101,6 +141,46 @@ SortStats sortByKeyIndex(const std::string& linuxPath, std::uint64_t bytes, Byte
     });
     output.write(window.data(), (w1 - w0) * len);
   }
+  SortStats stats;
+  stats.records = count;
+  return stats;
+}
+
+bool suitsMappedKeySort(const SortSpec& spec, std::uint64_t bytes, std::uint64_t runBytes) {
+  const std::size_t len = spec.recordLength;
+  if (len == 0 || spec.keys.empty() || bytes / len > UINT32_MAX) return false;
+  const std::uint64_t count = bytes / len;
+  return bytes + count * (sizeof(IndexEntry) + packedKeyWidth(spec)) <= runBytes &&
+         sizeof(IndexEntry) + packedKeyWidth(spec) < len / 2;
+}
+
+SortStats sortMappedByKeyIndex(const MappedFile& input, ByteSink& output, const SortSpec& spec,
+                               std::size_t ioBuffer, unsigned threads) {
+  const std::string_view bytes = input.bytes();
+  const std::size_t len = spec.recordLength;
+  const std::size_t count = bytes.size() / len;
+  // A block is a place in the mapping: one for each thread.
+  const std::size_t perBlock = std::max<std::size_t>(1, (count + threads - 1) / std::max(threads, 1u));
+  const KeyIndex index = indexKeys(count, spec, perBlock, threads,
+                                   [&](std::size_t r0, std::size_t, std::vector<char>&) {
+                                     return bytes.data() + r0 * len;
+                                   });
+  // Records go out from the mapping, those that stand in order there (a
+  // file sorted again) a buffer's worth at a time, uncopied.
+  BufferedSink out(output, ioBuffer);
+  std::vector<char> key(index.width);
+  const auto changed = [&] { return SortError(input.path() + " was changed while it was sorted"); };
+  for (std::size_t i = 0; i < count;) {
+    const std::size_t from = index.entries[i].record;
+    std::size_t to = from + 1;
+    for (++i; i < count && index.entries[i].record == to && (to - from) * len < ioBuffer; ++i) ++to;
+    for (std::size_t r = from; r < to; ++r)
+      if (!index.matches(bytes.data() + r * len, r, spec, key.data())) throw changed();
+    out.write(bytes.data() + from * len, (to - from) * len);
+  }
+  out.write(bytes.data() + count * len, bytes.size() - count * len);
+  out.flush();
+  if (input.cut()) throw changed();
   SortStats stats;
   stats.records = count;
   return stats;

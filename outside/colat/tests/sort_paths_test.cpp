@@ -13,6 +13,7 @@
 
 #include "outside/colat/colat_command.h"
 #include "outside/colat/key_index_sort.h"
+#include "outside/colat/mapped_file.h"
 #include "outside/colat/parallel_sort.h"
 #include "outside/colat/sort_error.h"
 #include "outside/colat/tests/string_sink.h"
@@ -101,6 +102,81 @@ TEST_F(KeyIndexSort, AnInputChangedMeanwhileStopsTheSort) {
   writeInput(std::string(512 * 3, 'a'));
   StringSink out;
   EXPECT_THROW(sortByKeyIndex(path, 512 * 4, out, SortSpec{512, {{0, 31, false}}}, 1 << 20), SortError);
+}
+
+// Mapped, the same records in three orders (shuffled, already sorted,
+// reversed), with a partial last record and on 1 to 16 threads: the order of
+// a stable sort in memory, the partial record last.
+TEST_F(KeyIndexSort, FromAMappingGivesTheStableOrderAndKeepsAPartialRecordLast) {
+  std::mt19937 rng(5);
+  constexpr std::size_t Len = 64, Count = 7001;
+  const std::vector<SortKey> keys{{40, 2, true}, {0, 20, false}};
+  std::vector<std::string> records;
+  for (std::size_t i = 0; i < Count; ++i) {
+    std::string r(Len, '.');
+    for (std::size_t j = 0; j < 20; ++j) r[j] = "AB\x80\xff"[j < 18 ? 0 : rng() % 4];
+    r[40] = static_cast<char>("xy"[rng() % 2]);
+    std::snprintf(&r[50], 8, "%07zu", i);
+    records.push_back(r);
+  }
+  auto sorted = [&](std::vector<std::string> v) {
+    std::stable_sort(v.begin(), v.end(),
+                     [&](const std::string& a, const std::string& b) { return compareRecords(a, b, keys) < 0; });
+    return v;
+  };
+  const std::vector<std::string> inOrder = sorted(records);
+  const std::vector<std::string> reversed(inOrder.rbegin(), inOrder.rend());
+  for (const std::vector<std::string>* order : std::vector<const std::vector<std::string>*>{&records, &inOrder, &reversed}) {
+    std::string input;
+    for (const std::string& r : *order) input += r;
+    input += "partial";
+    writeInput(input);
+    std::string expected;
+    for (const std::string& r : sorted(*order)) expected += r;
+    expected += "partial";
+    for (unsigned threads : {1u, 3u, 16u}) {
+      const auto mapped = MappedFile::map(path, input.size());
+      ASSERT_TRUE(mapped);
+      StringSink out;
+      const SortStats stats = sortMappedByKeyIndex(*mapped, out, SortSpec{Len, keys}, Len * 50, threads);
+      EXPECT_EQ(out.text, expected) << threads << " threads";
+      EXPECT_EQ(stats.records, Count);
+    }
+  }
+}
+
+// A file cut short after it was mapped reads as zeros past its new end, and
+// the sort of it stops instead of keeping an output.
+TEST_F(KeyIndexSort, AMappedInputCutShortMeanwhileStopsTheSort) {
+  writeInput(std::string(512 * 40, 'a'));
+  const auto mapped = MappedFile::map(path, 512 * 40);
+  ASSERT_TRUE(mapped);
+  EXPECT_FALSE(MappedFile::map(path, 512 * 40)) << "one guarded mapping at a time";
+  ASSERT_EQ(::truncate(path.c_str(), 512), 0);
+  EXPECT_FALSE(mapped->cut());
+  EXPECT_EQ(mapped->bytes()[512 * 39], '\0');
+  EXPECT_TRUE(mapped->cut());
+  StringSink out;
+  EXPECT_THROW(sortMappedByKeyIndex(*mapped, out, SortSpec{512, {{0, 31, false}}}, 1 << 20, 4), SortError);
+}
+
+TEST_F(KeyIndexSort, OnlyAFileOfTheLengthSeenIsMapped) {
+  writeInput(std::string(100, 'a'));
+  EXPECT_FALSE(MappedFile::map(path, 99));
+  EXPECT_FALSE(MappedFile::map(path + ".none", 100));
+  EXPECT_TRUE(MappedFile::map(path, 100));
+  writeInput("");
+  EXPECT_FALSE(MappedFile::map(path, 0));
+}
+
+TEST(KeyIndexChoice, MapsOnlyRecordsMuchLongerThanTheirKeysThatFitInOneRun) {
+  const std::uint64_t run = 64u << 20;
+  EXPECT_TRUE(suitsMappedKeySort(SortSpec{512, {{0, 31, false}}}, 15u << 20, run));
+  EXPECT_TRUE(suitsMappedKeySort(SortSpec{512, {{0, 31, false}}}, 512 * 3 + 7, run));  // a partial record
+  EXPECT_FALSE(suitsMappedKeySort(SortSpec{512, {{0, 31, false}}}, 62u << 20, run));  // not with its index
+  EXPECT_FALSE(suitsMappedKeySort(SortSpec{512, {}}, 1u << 20, run));                 // the whole record
+  EXPECT_FALSE(suitsMappedKeySort(SortSpec{24, {{18, 6, true}, {0, 12, false}}}, 1u << 20, run));
+  EXPECT_FALSE(suitsMappedKeySort(SortSpec{0, {{0, 12, false}}}, 1u << 20, run));  // text lines
 }
 
 TEST(KeyIndexChoice, TakesOnlyLargeWholeFilesOfRecordsMuchLongerThanTheirKeys) {
