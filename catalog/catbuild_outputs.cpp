@@ -3,6 +3,7 @@
 // place, one rename each.
 #include "catalog/catbuild.h"
 #include "lib/scratch_file.h"
+#include "lib/sort_tool.h"
 
 namespace korven::catbuild {
 
@@ -32,9 +33,12 @@ void DeleteOldOutputs(pc::Machine& m, const Settings& s, bool differ) {
 }
 
 void NewOutputs::PutInPlace(pc::Machine& m) {
+  // The sort tool is not relied on to have flushed what it wrote: its two
+  // outputs that are kept go to disk before anything takes a new name.
+  for (const std::string_view sorted : {kNewDirIndName, kNewSrtCatsName})
+    if (const int error = FlushSortOutput(m, sorted)) throw pc::FileFault{error, std::string(sorted), "write"};
   dirRnd.Commit();
-  // The sorts flushed their outputs; the date index is flushed here when
-  // that has not been done yet.
+  // The date index is flushed here when that has not been done yet.
   if (dateIndex) {
     dateIndex->flush();
     dateIndex.reset();

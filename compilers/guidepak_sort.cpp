@@ -88,6 +88,9 @@ void SortAndInstall(pc::Machine& m, const Settings& s, const HelpNames& names, P
   if (*length != LengthOf(m, unsorted))
     StopSort(m, s, out,
              "The sort made " + sorted + " of " + std::to_string(*length) + " bytes." + kept);
+  // The sort tool is not relied on to have flushed what it wrote.
+  if (const int error = FlushSortOutput(m, sorted))
+    StopSort(m, s, out, pc::FileFault{error, sorted, "write"}.message() + kept);
   if (m.dos.replace(sorted, index) != 0)
     StopSort(m, s, out, index + " couldn't be replaced." + kept);
   try {

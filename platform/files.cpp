@@ -533,7 +533,8 @@ void SyncDirectoryOf(const std::string& path) {
 
 }  // namespace
 
-ReplacingWriter::ReplacingWriter(Dos& dos, std::string_view target) : dos_(dos), target_(target) {
+ReplacingWriter::ReplacingWriter(Dos& dos, std::string_view target, Commit commit)
+    : dos_(dos), target_(target), commit_(commit) {
   int e = 0;
   const Dos::Resolved r = dos_.resolve(target);
   if (r.device != Device::None) {
@@ -584,7 +585,7 @@ void ReplacingWriter::flush() {
 
 void ReplacingWriter::commit() {
   if (done_) return;
-  flush();
+  if (commit_ == Commit::Flushed) flush();
   if (tempPath_.empty()) {
     file_.reset();
     done_ = true;
@@ -595,7 +596,7 @@ void ReplacingWriter::commit() {
   if (const int r = dos_.replaceWithTemporary(*file_, target_)) throw FileFault{r, target_, "replace"};
   file_.reset();
   done_ = true;
-  SyncDirectoryOf(targetPath_);
+  if (commit_ == Commit::Flushed) SyncDirectoryOf(targetPath_);
 }
 
 int ReplaceByRename(Dos& dos, DosFile& file, std::string_view name, std::string_view target) {

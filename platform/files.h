@@ -197,7 +197,10 @@ class TextWriter {
 // the partial file removed.
 class ReplacingWriter {
  public:
-  ReplacingWriter(Dos& dos, std::string_view target);
+  // Unflushed: the commit renames without a flush, for a file whose maker's
+  // caller flushes what it keeps (the sort tool's output).
+  enum class Commit { Flushed, Unflushed };
+  explicit ReplacingWriter(Dos& dos, std::string_view target, Commit commit = Commit::Flushed);
   ~ReplacingWriter();
   void write(std::string_view bytes);
   // The new file on disk now, ahead of its commit, which then flushes again
@@ -221,6 +224,7 @@ class ReplacingWriter {
   static constexpr std::size_t kStartBytes = 1 << 20;
   std::size_t unstarted_ = 0;  // bytes written since the file was last started to disk
   bool flushed_ = false;  // nothing can have changed since the last flush
+  Commit commit_;
 };
 
 // Renames name, a complete file that file holds open, over target in one

@@ -57,6 +57,9 @@ class Shell {
   // The child's standard input: a blank source by default so a child never
   // eats the parent's piped keys.
   bool childGetsTerminal = false;
+  // Settings ("NAME=value") added to the environment of the children run
+  // while they are set.
+  std::vector<std::string> childSettings;
 
  private:
   Dos& dos_;

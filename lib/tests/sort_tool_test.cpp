@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+#include <vector>
+
 #include "testkit/board.h"
 
 namespace {
@@ -50,6 +54,22 @@ TEST(SortTool, DollarSignsAndTheNullDeviceReachTheToolAsWritten) {
   EXPECT_EQ(board.read("TEMPDIR.$$2"), "ALPHA   ZIP\r\nZED     ZIP\r\n");
   EXPECT_EQ(board.read("TEMPDIR.$$1"), "ZED     ZIP\r\nALPHA   ZIP\r\n");
   EXPECT_FALSE(board.exists("NUL"));
+}
+
+// The sorts the programs start are told that their caller flushes what it
+// keeps of the output; another program the interpreter runs is not.
+TEST(SortTool, TheSortIsToldThatItsCallerFlushesTheOutput) {
+  testkit::Board board;
+  board.write("TOOL/colat", "#!/bin/sh\nprintf '[%s]' \"$KORVEN_SORT_CALLER_FLUSHES\" >> \"$KORVEN_DRIVE_C/SEEN\"\n");
+  std::filesystem::permissions(board.path("TOOL/colat"), std::filesystem::perms::owner_all);
+  pc::MachineOptions options = board.options();
+  options.suiteBinDir = board.path("TOOL");
+  testkit::Session s(options);
+  EXPECT_TRUE(korven::RunColat(s.m(), "COLAT A B"));
+  EXPECT_EQ(korven::RunColatsTogether(s.m(), {"COLAT A B", "COLAT C D"}), std::vector<bool>(2, true));
+  int status = 0;
+  EXPECT_TRUE(s.m().shell.run("COLAT A B", status));
+  EXPECT_EQ(board.read("SEEN"), "[1][1][1][]");
 }
 
 TEST(SortTool, AFailedSortStillRanAMissingToolDidNot) {

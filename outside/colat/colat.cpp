@@ -1,10 +1,12 @@
 // COLAT: sorts a file of fixed-length records or of text lines on byte keys
 // into a new file. The output appears only when it is complete: it is written
 // beside its target and renamed into place, so a failed sort leaves an older
-// output whole and no partial one. The input is only read, in shared mode, so
+// output whole and no partial one; it is on disk before the rename, unless
+// the program that started the sort flushes what it keeps. The input is only read, in shared mode, so
 // that a host node holding it open is not refused meanwhile.
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <new>
 #include <optional>
 #include <ostream>
@@ -38,7 +40,10 @@ colat::SortStats sortInto(pc::Machine& m, const colat::ColatCommand& cmd, Sort s
   pc::Dos::Resolved target = m.dos.resolve(cmd.output);
   const std::string scratchDir =
       target.path.empty() ? m.dos.linuxCwd() : directoryOf(target.path);
-  pc::ReplacingWriter writer(m.dos, cmd.output);
+  const char* callerFlushes = std::getenv(colat::CallerFlushesSetting);
+  pc::ReplacingWriter writer(m.dos, cmd.output,
+                             callerFlushes && *callerFlushes ? pc::ReplacingWriter::Commit::Unflushed
+                                                             : pc::ReplacingWriter::Commit::Flushed);
   colat::ReplacingSink sink(writer);
   colat::SortStats stats = sort(sink, scratchDir);
   writer.commit();

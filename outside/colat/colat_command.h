@@ -22,6 +22,12 @@ struct ColatCommand {
 // Throws SortError naming what is wrong.
 ColatCommand parseColatCommand(const std::vector<std::string>& args);
 
+// Set (to anything but empty) by a program that starts the sort and flushes
+// whatever it keeps of the output itself: the output is then put in place
+// without a flush of its own. Run by hand, the sort flushes its output
+// before it puts it in place, as a program that ends with its file on disk.
+inline constexpr const char* CallerFlushesSetting = "KORVEN_SORT_CALLER_FLUSHES";
+
 inline constexpr const char* UsageText =
     "usage: COLAT input output [/Ln] [/+c,w | /-c,w ...] [/Q]";
 

@@ -244,6 +244,19 @@ TEST_F(ShellTest, WorkDoneWhileCommandsRunTogether) {
 
 // A caller that shows why its program failed keeps the standard error; the
 // standard output goes where it always does.
+// Settings given for the children are in their environment, in place of
+// inherited ones of the same name, while they are given.
+TEST_F(ShellTest, ChildrenGetTheSettingsGivenForThem) {
+  program("path/showsetting", "printf '[%s]' \"$KORVEN_TEST_SETTING\"\n");
+  ScopedEnv inherited("KORVEN_TEST_SETTING", "inherited");
+  int status = -1;
+  shell.childSettings = {"KORVEN_TEST_SETTING=given"};
+  ASSERT_TRUE(shell.run("SHOWSETTING", status));
+  shell.childSettings.clear();
+  ASSERT_TRUE(shell.run("SHOWSETTING", status));
+  EXPECT_EQ(output(), "[given][inherited]");
+}
+
 TEST_F(ShellTest, TheChildsErrorsCanBeKeptForTheCaller) {
   int status = -1;
   std::string errors = "stale";
