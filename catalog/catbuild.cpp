@@ -78,8 +78,9 @@ int run_catbuild(pc::Machine& m, const std::vector<std::string>& /*args*/) {
     // The host reads line 32's copies: a batch file must learn that one of
     // them is still the old file.
     if (differ) copied = copies.PutInPlace(m, s);
-    // The date sort's output is on disk, and freeing its blocks waits for the
-    // disk behind every write under way: it goes once they are done.
+    // The date sort's output may be on its way to disk, and freeing its
+    // blocks waits for the disk behind every write under way: it goes once
+    // they are done.
     RemoveIfThere(m, std::string(kDirSrtTmpName));
   }
   held.Release();

@@ -76,6 +76,10 @@ class DosFile {
   // another thread, without waiting, so that a flush() later has less to
   // wait for; nothing is reported: flush() waits for it and reports.
   virtual void startFlush() {}
+  // Starts the data on its way to disk, without waiting and without taking
+  // in any failure the disk meets: a flush through another handle of the
+  // file, one the caller opens later, then reports it.
+  virtual void startWriteback() {}
   virtual FileStamp stamp() const = 0;
   virtual int setStamp(FileStamp s) = 0;
   virtual Device device() const = 0;

@@ -164,8 +164,9 @@ class DiskFile final : public DosFile {
   }
   void startFlush() override {
     // The background flush writes the data out itself.
-    if (!background_.start(fd_)) ::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
+    if (!background_.start(fd_)) startWriteback();
   }
+  void startWriteback() override { ::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE); }
   int flush() override {
     if (context_->faults.take({dosName_})) return doserr::DiskFull;
     // A failure the background flush saw is reported to it alone.

@@ -571,7 +571,12 @@ void ReplacingWriter::write(std::string_view bytes) {
   // A long file goes on its way to disk as it is written: the flush of the
   // commit then has little left to wait for.
   if ((unstarted_ += bytes.size()) >= kStartBytes) {
-    file_->startFlush();
+    // A file whose caller flushes it is only started: a failure the disk
+    // meets is left for the caller's flush to report.
+    if (commit_ == Commit::Unflushed)
+      file_->startWriteback();
+    else
+      file_->startFlush();
     unstarted_ = 0;
   }
 }

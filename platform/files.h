@@ -198,7 +198,9 @@ class TextWriter {
 class ReplacingWriter {
  public:
   // Unflushed: the commit renames without a flush, for a file whose maker's
-  // caller flushes what it keeps (the sort tool's output).
+  // caller flushes what it keeps (the sort tool's output); the file is
+  // started on its way to disk as it is written, nothing waited for, and a
+  // failure the disk meets is left for the caller's flush to report.
   enum class Commit { Flushed, Unflushed };
   explicit ReplacingWriter(Dos& dos, std::string_view target, Commit commit = Commit::Flushed);
   ~ReplacingWriter();

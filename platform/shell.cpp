@@ -175,7 +175,9 @@ Prepared prepare(const Shell& shell, const Dos& dos, std::string_view commandLin
   p.argvStrings.insert(p.argvStrings.end(), p.cl.args.begin(), p.cl.args.end());
   p.envStrings = childEnvironment(dos);
   for (const std::string& setting : shell.childSettings) {
-    const std::string name = setting.substr(0, setting.find('=') + 1);
+    const std::size_t equals = setting.find('=');
+    if (equals == std::string::npos) continue;  // no setting at all
+    const std::string name = setting.substr(0, equals + 1);
     std::erase_if(p.envStrings, [&](const std::string& e) { return e.starts_with(name); });
     p.envStrings.push_back(setting);
   }

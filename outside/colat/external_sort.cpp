@@ -8,6 +8,7 @@
 #include <queue>
 #include <vector>
 
+#include "outside/colat/held_spans.h"
 #include "outside/colat/packed_key.h"
 #include "outside/colat/parallel_sort.h"
 #include "outside/colat/record_io.h"
@@ -154,13 +155,10 @@ class Sorter {
       // Records that stand in order where they were read go out from there
       // a buffer's worth at a time, uncopied: a file sorted again, as the
       // user file mostly is, is written straight from its read.
-      for (std::size_t i = 0; i < entries_.size();) {
-        const std::size_t from = entries_[i].offset;
-        std::size_t to = from + entries_[i].length;
-        for (++i; i < entries_.size() && entries_[i].offset == to && to - from < limits_.ioBuffer; ++i)
-          to += entries_[i].length;
-        out.write(held_ + from, to - from);
-      }
+      forEachHeldSpan(
+          entries_.size(), limits_.ioBuffer,
+          [&](std::size_t i) { return std::pair<std::size_t, std::size_t>(entries_[i].offset, entries_[i].length); },
+          [&](std::size_t from, std::size_t to, std::size_t, std::size_t) { out.write(held_ + from, to - from); });
     } else {
       for (const Entry& e : entries_) writeRecord(out, view(e), outFraming_);
     }

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "outside/colat/held_spans.h"
 #include "outside/colat/packed_key.h"
 #include "outside/colat/parallel_sort.h"
 #include "outside/colat/positional_file.h"
@@ -25,11 +26,19 @@ struct IndexEntry {
 
 }  // namespace
 
-bool suitsKeyIndexSort(const SortSpec& spec, std::uint64_t bytes) {
+namespace {
+
+// Records much longer than their keys, few enough to be numbered in an entry.
+bool indexesWell(const SortSpec& spec, std::uint64_t bytes) {
   const std::size_t len = spec.recordLength;
-  if (len == 0 || spec.keys.empty() || bytes < MinIndexSortBytes || bytes % len != 0) return false;
-  if (bytes / len > UINT32_MAX) return false;
-  return sizeof(IndexEntry) + packedKeyWidth(spec) < len / 2;
+  return len != 0 && !spec.keys.empty() && bytes / len <= UINT32_MAX &&
+         sizeof(IndexEntry) + packedKeyWidth(spec) < len / 2;
+}
+
+}  // namespace
+
+bool suitsKeyIndexSort(const SortSpec& spec, std::uint64_t bytes) {
+  return indexesWell(spec, bytes) && bytes >= MinIndexSortBytes && bytes % spec.recordLength == 0;
 }
 
 namespace {
@@ -147,11 +156,8 @@ SortStats sortByKeyIndex(const std::string& linuxPath, std::uint64_t bytes, Byte
 }
 
 bool suitsMappedKeySort(const SortSpec& spec, std::uint64_t bytes, std::uint64_t runBytes) {
-  const std::size_t len = spec.recordLength;
-  if (len == 0 || spec.keys.empty() || bytes / len > UINT32_MAX) return false;
-  const std::uint64_t count = bytes / len;
-  return bytes + count * (sizeof(IndexEntry) + packedKeyWidth(spec)) <= runBytes &&
-         sizeof(IndexEntry) + packedKeyWidth(spec) < len / 2;
+  return indexesWell(spec, bytes) &&
+         bytes + bytes / spec.recordLength * (sizeof(IndexEntry) + packedKeyWidth(spec)) <= runBytes;
 }
 
 SortStats sortMappedByKeyIndex(const MappedFile& input, ByteSink& output, const SortSpec& spec,
@@ -170,15 +176,21 @@ SortStats sortMappedByKeyIndex(const MappedFile& input, ByteSink& output, const 
   BufferedSink out(output, ioBuffer);
   std::vector<char> key(index.width);
   const auto changed = [&] { return SortError(input.path() + " was changed while it was sorted"); };
-  for (std::size_t i = 0; i < count;) {
-    const std::size_t from = index.entries[i].record;
-    std::size_t to = from + 1;
-    for (++i; i < count && index.entries[i].record == to && (to - from) * len < ioBuffer; ++i) ++to;
-    for (std::size_t r = from; r < to; ++r)
-      if (!index.matches(bytes.data() + r * len, r, spec, key.data())) throw changed();
-    out.write(bytes.data() + from * len, (to - from) * len);
-  }
-  out.write(bytes.data() + count * len, bytes.size() - count * len);
+  const auto write = [&](std::size_t from, std::size_t to) {
+    input.touch(from, to - from);
+    out.write(bytes.data() + from, to - from);
+  };
+  forEachHeldSpan(
+      count, ioBuffer,
+      [&](std::size_t i) { return std::pair(std::size_t(index.entries[i].record) * len, len); },
+      [&](std::size_t from, std::size_t to, std::size_t first, std::size_t last) {
+        for (std::size_t i = first; i < last; ++i) {
+          const std::size_t r = index.entries[i].record;
+          if (!index.matches(bytes.data() + r * len, r, spec, key.data())) throw changed();
+        }
+        write(from, to);
+      });
+  write(count * len, bytes.size());
   out.flush();
   if (input.cut()) throw changed();
   SortStats stats;

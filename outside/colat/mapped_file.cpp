@@ -26,15 +26,19 @@ struct sigaction before {};
 void onBusError(int, siginfo_t* info, void*) {
   const auto at = reinterpret_cast<std::uintptr_t>(info->si_addr);
   const auto data = reinterpret_cast<std::uintptr_t>(guardedData.load());
-  if (data != 0 && at >= data && at < data + guardedSize.load()) {
+  // A fault the kernel raised (si_code above 0), not a signal sent.
+  const bool fault = info->si_code > 0;
+  if (fault && data != 0 && at >= data && at < data + guardedSize.load()) {
     void* page = reinterpret_cast<void*>(at & ~(pageSize - 1));
     if (::mmap(page, pageSize, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) != MAP_FAILED) {
       guardedCut = true;
       return;
     }
   }
-  // Returning runs the faulting access again, under the earlier action.
+  // A fault runs its access again once this returns, a sent signal is sent
+  // again: either under the earlier action.
   ::sigaction(SIGBUS, &before, nullptr);
+  if (!fault) ::raise(SIGBUS);
 }
 
 }  // namespace
@@ -80,5 +84,12 @@ MappedFile::~MappedFile() {
 }
 
 bool MappedFile::cut() const { return guardedCut.load(); }
+
+void MappedFile::touch(std::size_t offset, std::size_t n) const {
+  if (n == 0) return;
+  const std::size_t page = std::size_t(pageSize);
+  for (std::size_t at = offset / page * page; at < offset + n; at += page)
+    static_cast<void>(*static_cast<const volatile char*>(data_ + at));
+}
 
 }  // namespace colat

@@ -25,6 +25,10 @@ class MappedFile {
   const std::string& path() const { return path_; }
   // Whether a page was found cut off the file since it was mapped.
   bool cut() const;
+  // Reads a byte of every page of the n bytes at offset, so that a page cut
+  // off the file is answered here (and marked), not inside a system call
+  // given the bytes, which would fail instead.
+  void touch(std::size_t offset, std::size_t n) const;
 
  private:
   MappedFile(std::string path, const char* data, std::size_t size);

@@ -242,21 +242,22 @@ TEST_F(ShellTest, WorkDoneWhileCommandsRunTogether) {
   EXPECT_EQ(events, "meanwhile ");
 }
 
-// A caller that shows why its program failed keeps the standard error; the
-// standard output goes where it always does.
 // Settings given for the children are in their environment, in place of
-// inherited ones of the same name, while they are given.
+// inherited ones of the same name, while they are given; one without a
+// value is none and takes nothing away.
 TEST_F(ShellTest, ChildrenGetTheSettingsGivenForThem) {
-  program("path/showsetting", "printf '[%s]' \"$KORVEN_TEST_SETTING\"\n");
-  ScopedEnv inherited("KORVEN_TEST_SETTING", "inherited");
+  program("path/showsetting", "printf '[%s %s]' \"$KORVEN_TEST_SETTING\" \"$KORVEN_OTHER_SETTING\"\n");
+  ScopedEnv inherited("KORVEN_TEST_SETTING", "inherited"), other("KORVEN_OTHER_SETTING", "kept");
   int status = -1;
-  shell.childSettings = {"KORVEN_TEST_SETTING=given"};
+  shell.childSettings = {"KORVEN_TEST_SETTING=given", "NOVALUE"};
   ASSERT_TRUE(shell.run("SHOWSETTING", status));
   shell.childSettings.clear();
   ASSERT_TRUE(shell.run("SHOWSETTING", status));
-  EXPECT_EQ(output(), "[given][inherited]");
+  EXPECT_EQ(output(), "[given kept][inherited kept]");
 }
 
+// A caller that shows why its program failed keeps the standard error; the
+// standard output goes where it always does.
 TEST_F(ShellTest, TheChildsErrorsCanBeKeptForTheCaller) {
   int status = -1;
   std::string errors = "stale";

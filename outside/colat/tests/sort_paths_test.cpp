@@ -3,6 +3,9 @@
 // run size the machine's memory and the setting give.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -146,7 +149,8 @@ TEST_F(KeyIndexSort, FromAMappingGivesTheStableOrderAndKeepsAPartialRecordLast) 
 }
 
 // A file cut short after it was mapped reads as zeros past its new end, and
-// the sort of it stops instead of keeping an output.
+// the sort of it stops instead of keeping an output: whether the cut takes
+// keys, or only the tails of long records that only the output reads.
 TEST_F(KeyIndexSort, AMappedInputCutShortMeanwhileStopsTheSort) {
   writeInput(std::string(512 * 40, 'a'));
   const auto mapped = MappedFile::map(path, 512 * 40);
@@ -158,6 +162,44 @@ TEST_F(KeyIndexSort, AMappedInputCutShortMeanwhileStopsTheSort) {
   EXPECT_TRUE(mapped->cut());
   StringSink out;
   EXPECT_THROW(sortMappedByKeyIndex(*mapped, out, SortSpec{512, {{0, 31, false}}}, 1 << 20, 4), SortError);
+}
+
+TEST_F(KeyIndexSort, AMappedInputCutInsideItsLastRecordStopsTheSort) {
+  const std::size_t page = std::size_t(::sysconf(_SC_PAGESIZE)), len = 2 * page;
+  writeInput(std::string(len * 8, 'a'));
+  const auto mapped = MappedFile::map(path, len * 8);
+  ASSERT_TRUE(mapped);
+  ASSERT_EQ(::truncate(path.c_str(), off_t(len * 7 + page)), 0);
+  // A file, so that the output is written by a system call.
+  const std::string outPath = dir + "/OUT";
+  const int fd = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  ASSERT_GE(fd, 0);
+  FdSink out(fd, "the output");
+  try {
+    sortMappedByKeyIndex(*mapped, out, SortSpec{len, {{0, 31, false}}}, len, 2);
+    ADD_FAILURE() << "the sort went on";
+  } catch (const SortError& e) {
+    EXPECT_EQ(std::string(e.what()), path + " was changed while it was sorted");
+  }
+  ::close(fd);
+  ::unlink(outPath.c_str());
+}
+
+// A bus error sent by another program is not taken for a cut page: it ends
+// the process as it would have without the mapping.
+TEST_F(KeyIndexSort, ABusErrorSentMeanwhileIsNotSwallowed) {
+  writeInput(std::string(512, 'a'));
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const auto mapped = MappedFile::map(path, 512);
+    ::kill(::getpid(), SIGBUS);
+    ::_exit(mapped ? 0 : 3);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "exit " << WEXITSTATUS(status);
+  EXPECT_EQ(WTERMSIG(status), SIGBUS);
 }
 
 TEST_F(KeyIndexSort, OnlyAFileOfTheLengthSeenIsMapped) {
