@@ -186,7 +186,8 @@ TEST_F(KeyIndexSort, AMappedInputCutInsideItsLastRecordStopsTheSort) {
 }
 
 // A bus error sent by another program is not taken for a cut page: it ends
-// the process as it would have without the mapping.
+// the process as it would have without the mapping (by the signal, or, under
+// a sanitizer that handles it, by the sanitizer's exit).
 TEST_F(KeyIndexSort, ABusErrorSentMeanwhileIsNotSwallowed) {
   writeInput(std::string(512, 'a'));
   const pid_t child = ::fork();
@@ -198,8 +199,9 @@ TEST_F(KeyIndexSort, ABusErrorSentMeanwhileIsNotSwallowed) {
   }
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFSIGNALED(status)) << "exit " << WEXITSTATUS(status);
-  EXPECT_EQ(WTERMSIG(status), SIGBUS);
+  ASSERT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << "not mapped";
+  EXPECT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the signal was swallowed";
+  if (WIFSIGNALED(status)) EXPECT_EQ(WTERMSIG(status), SIGBUS);
 }
 
 TEST_F(KeyIndexSort, OnlyAFileOfTheLengthSeenIsMapped) {
