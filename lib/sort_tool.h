@@ -18,8 +18,9 @@ int FlushSortOutput(pc::Machine& m, std::string_view output);
 // Runs a COLAT command line through the machine's command interpreter and
 // waits for it. The sort is told that its caller flushes what it keeps of
 // the output (FlushSortOutput, or a flush of its own open file), as it must
-// of any tool standing in for COLAT. The exit status is not looked at (callers judge the sort by
-// its output file); the result says whether the program was found and ran.
+// of any tool standing in for COLAT. The exit status is not looked at
+// (callers judge the sort by its output file); the result says whether the
+// program was found and ran.
 // With reason given, what the tool said went wrong is kept there instead of
 // on the screen (one line, without the tool's name; empty when it said
 // nothing).

@@ -64,8 +64,9 @@ int64_t BytesOf(pc::Machine& m, const std::string& name) {
 }
 
 // The sorted USERS becomes the backup: flushed and renamed into its place
-// where the two share a disk (so it is written once), copied elsewhere. Returns the held file that is to be the new USERS: the
-// sorted one after a copy, a new one under its name after a rename.
+// where the two share a disk (so it is written once), copied elsewhere.
+// Returns the held file that is to be the new USERS: the sorted one after a
+// copy, a new one under its name after a rename.
 std::unique_ptr<pc::DosFile> BackUpSorted(pc::Machine& m, MembmgrState& s,
                                           std::unique_ptr<pc::DosFile> sorted,
                                           const std::string& bak) {

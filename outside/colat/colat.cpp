@@ -2,8 +2,9 @@
 // into a new file. The output appears only when it is complete: it is written
 // beside its target and renamed into place, so a failed sort leaves an older
 // output whole and no partial one; it is on disk before the rename, unless
-// the program that started the sort flushes what it keeps. The input is only read, in shared mode, so
-// that a host node holding it open is not refused meanwhile.
+// the program that started the sort flushes what it keeps. The input is only
+// read, in shared mode, so that a host node holding it open is not refused
+// meanwhile.
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>

@@ -46,7 +46,7 @@ namespace {
 // Each record's packed key, in a table of their own, and the entries sorted
 // into the records' order.
 struct KeyIndex {
-  std::size_t width = 0, count = 0;
+  std::size_t width = 0;
   std::vector<char> keys;
   std::vector<IndexEntry> entries;
 
@@ -70,7 +70,6 @@ KeyIndex indexKeys(std::size_t count, const SortSpec& spec, std::size_t perBlock
                    Block block) {
   KeyIndex index;
   index.width = packedKeyWidth(spec);
-  index.count = count;
   index.keys.resize(count * index.width);
   index.entries.resize(count);
   const std::size_t len = spec.recordLength, width = index.width;
